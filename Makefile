@@ -1,0 +1,51 @@
+# Trobelin: `make run` and `make test` install what is missing, build and run.
+# Two builds: build/i686 is the shipped 32-bit Trobelin.exe; build/x64 is the same sources
+# for 64-bit Windows with the tests, which run there under Wine (see the README).
+ROOT  := $(abspath .)
+BUILD := $(ROOT)/build
+CACHE := $(ROOT)/.cache
+I686  := $(BUILD)/i686
+X64   := $(BUILD)/x64
+JOBS  ?= $(shell nproc)
+export TROBELIN_BUILD := $(BUILD)
+
+.PHONY: all deps build build-i686 build-x64 run test screenshot clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+	@scripts/enable-i386
+	@scripts/build-libjpeg i686 $(CACHE)
+	@scripts/build-libjpeg x86_64 $(CACHE)
+
+build-i686: deps
+	@cmake -S . -B $(I686) -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/i686-w64-mingw32.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DJPEG_INCLUDE_DIR=$(CACHE)/libjpeg-i686/include \
+	  -DJPEG_LIBRARY=$(CACHE)/libjpeg-i686/lib/libjpeg.a >/dev/null
+	@cmake --build $(I686) -j$(JOBS) --target Trobelin
+
+build-x64: deps build-i686
+	@cmake -S . -B $(X64) -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/x86_64-w64-mingw32.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DJPEG_INCLUDE_DIR=$(CACHE)/libjpeg-x86_64/include \
+	  -DJPEG_LIBRARY=$(CACHE)/libjpeg-x86_64/lib/libjpeg.a -DTROBELIN_TESTS=ON \
+	  -DTROBELIN_WINE_BUILD=$(BUILD) -DTROBELIN_I686_EXE=$(I686)/Trobelin.exe >/dev/null
+	@cmake --build $(X64) -j$(JOBS)
+
+build: build-i686 build-x64
+
+run: build-i686
+	@if [ -n "$$DISPLAY" ]; then scripts/wine-run $(I686)/Trobelin.exe; \
+	 else echo "No display: running under Xvfb"; xvfb-run -a scripts/wine-run $(I686)/Trobelin.exe; fi
+
+test: build
+	@bash -c 'source scripts/wine-env && ensure_prefix'
+	@scripts/small-drive mount $(BUILD) || true
+	@cd $(X64) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure; \
+	  status=$$?; $(ROOT)/scripts/small-drive unmount $(BUILD) || true; exit $$status
+
+screenshot: build
+	@scripts/screenshot $(I686)/Trobelin.exe docs/window.png
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,40 @@
+// Errors.h: the failures a command can end with. The message is what the error box shows.
+#pragma once
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : m_message(std::move(message)) {}
+    const char* what() const noexcept override { return m_message.c_str(); }
+
+private:
+    std::string m_message;
+};
+
+// An embedded entry is missing from the executable.
+class EResNotFound : public Exception {
+public:
+    explicit EResNotFound(const std::string& resourceName);
+};
+
+// A target file could not be created or replaced. fullPath is the absolute path.
+class EFCreateError : public Exception {
+public:
+    EFCreateError(const std::string& fullPath, unsigned long systemError);
+};
+
+// Fewer bytes reached the file than were written.
+class EWriteError : public Exception {
+public:
+    EWriteError();
+};
+
+// The settings file could not be written. path is the path as the program passed it.
+class EIniFileException : public Exception {
+public:
+    explicit EIniFileException(const std::string& path);
+};
+
+// The system's text for an error code, without trailing blanks, line breaks and full stops.
+std::string SystemErrorText(unsigned long systemError);

@@ -1,0 +1,35 @@
+// LoadSettings.cpp: start-up reading of aok.ini.
+#include "LoadSettings.h"
+
+#include "GameFiles.h"
+#include "SettingsFile.h"
+
+#include <windows.h>
+
+std::string ProgramFolderOfThisProcess()
+{
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);  // truncated: a long path, try again with more room
+    }
+    const size_t cut = path.find_last_of("\\:");
+    path.resize(cut == std::string::npos ? 0 : cut + 1);
+    return path;
+}
+
+void LoadSettings(AppState& state, MainView& view)
+{
+    state.ProgramFolder = ProgramFolderOfThisProcess();
+    {
+        SettingsFile settings(state.ProgramFolder + kSettingsFileName);
+        state.StoredGamePath = settings.Read(kSettingsSection, kSettingsKey, "");
+        view.ShowGamePath(state.StoredGamePath);
+    }
+    DeriveGameFiles(state, state.StoredGamePath);
+    ReleaseReadOnly(state);
+}

@@ -1,0 +1,17 @@
+// MainView.h: what the commands need from the main window, so that they hold no window code.
+#pragma once
+#include <string>
+
+class MainView {
+public:
+    // Shows the game folder text in the read-only path box.
+    virtual void ShowGamePath(const std::string& text) = 0;
+    // Shows a confirmation or refusal and returns once the user has closed it.
+    virtual void ShowInfo(const std::string& text) = 0;
+    // Runs the folder dialog. On confirm, sets folder to the chosen path and returns true;
+    // on cancel leaves folder as it is and returns false.
+    virtual bool BrowseForFolder(const std::string& title, std::string& folder) = 0;
+
+protected:
+    ~MainView() = default;
+};

@@ -1,0 +1,157 @@
+// Driver.cpp
+#include "Driver.h"
+
+#include "Files.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string g_programPath;
+
+struct Search {
+    DWORD processId;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<Search*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (owner == search->processId && IsWindowVisible(window) && lstrcmpiA(className, search->className) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ProgramPath()
+{
+    return g_programPath.empty() ? TrobelinPath() : g_programPath;
+}
+
+void SetProgramPath(const std::string& path)
+{
+    g_programPath = path;
+}
+
+std::string ProgramEntry(const char* name)
+{
+    const HMODULE image =
+        LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const std::string bytes = image ? EntryBytes(image, name) : "<cannot load program>";
+    if (image)
+        FreeLibrary(image);
+    return bytes;
+}
+
+ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder)
+{
+    const std::string program = programFolder + "\\Trobelin.exe";
+    if (!CopyFileA(ProgramPath().c_str(), program.c_str(), FALSE)) {
+        ADD_FAILURE() << "cannot copy " << ProgramPath();
+        return;
+    }
+    std::string commandLine = "\"" + program + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        currentFolder.c_str(), &startup, &m_process)) {
+        ADD_FAILURE() << "cannot start " << program << ": error " << GetLastError();
+        return;
+    }
+    // A 32-bit program on a machine that cannot run 32-bit code natively starts slowly.
+    if (!WaitFor([&] { return (m_mainWindow = FindTopLevel("TForm1")) != nullptr; }, 300000))
+        ADD_FAILURE() << "the main window did not appear";
+}
+
+ProgramUnderTest::~ProgramUnderTest()
+{
+    if (!m_process.hProcess)
+        return;
+    if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(m_process.hProcess, 99);
+        WaitForSingleObject(m_process.hProcess, 10000);
+    }
+    CloseHandle(m_process.hThread);
+    CloseHandle(m_process.hProcess);
+}
+
+HWND ProgramUnderTest::FindTopLevel(const char* className) const
+{
+    Search search{m_process.dwProcessId, className, nullptr};
+    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND ProgramUnderTest::Control(const char* className, const char* text) const
+{
+    return m_mainWindow ? FindWindowExA(m_mainWindow, nullptr, className, text) : nullptr;
+}
+
+std::string ProgramUnderTest::TextOf(HWND window)
+{
+    char buffer[4096] = {};
+    // WM_GETTEXT is carried across processes; GetWindowText would not ask the control.
+    const LRESULT length = SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+    return std::string(buffer, static_cast<size_t>(length));
+}
+
+void ProgramUnderTest::Click(HWND button) const
+{
+    PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+BoxContent ProgramUnderTest::AnswerBox(DWORD timeoutMs) const
+{
+    BoxContent content;
+    HWND box = nullptr;
+    if (!WaitFor([&] { return (box = FindTopLevel("#32770")) != nullptr; }, timeoutMs)) {
+        ADD_FAILURE() << "no message box appeared";
+        return content;
+    }
+    char caption[256] = {};
+    GetWindowTextA(box, caption, sizeof caption);
+    content.caption = caption;
+    char text[4096] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    content.text = text;
+    const HWND icon = GetDlgItem(box, 0x440);  // the message box's icon control
+    content.hasIcon = icon && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    WaitFor([&] { return !IsWindow(box); }, 10000);
+    return content;
+}
+
+bool ProgramUnderTest::HasNoBox(DWORD waitMs) const
+{
+    return !WaitFor([&] { return FindTopLevel("#32770") != nullptr; }, waitMs);
+}
+
+DWORD ProgramUnderTest::Close()
+{
+    PostMessageA(m_mainWindow, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(m_process.hProcess, 60000) != WAIT_OBJECT_0)
+        return STILL_ACTIVE;
+    DWORD exitCode = 0;
+    GetExitCodeProcess(m_process.hProcess, &exitCode);
+    return exitCode;
+}

@@ -1,0 +1,54 @@
+// Driver.h: starts the real Trobelin.exe in a folder of its own and works its window from
+// outside, as a player would: clicks, message boxes, the path box. Runs in the same Wine
+// desktop as the program, or their windows could not see each other.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+struct BoxContent {
+    std::string caption;
+    std::string text;
+    bool hasIcon = false;
+};
+
+class ProgramUnderTest {
+public:
+    // Copies the program into programFolder and starts it there with currentFolder as its
+    // current directory.
+    ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder);
+    ProgramUnderTest(const ProgramUnderTest&) = delete;
+    ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
+    ~ProgramUnderTest();
+
+    HWND MainWindow() const { return m_mainWindow; }
+    // A child control by class and text, e.g. ("Button", "Version 2.0A").
+    HWND Control(const char* className, const char* text) const;
+    HWND PathBox() const { return Control("Edit", nullptr); }
+    static std::string TextOf(HWND window);
+
+    // Posts a click, so the driver is free while the program's handler runs.
+    void Click(HWND button) const;
+    // Waits for a message box of the program, reads it and presses its OK button.
+    BoxContent AnswerBox(DWORD timeoutMs = 60000) const;
+    // True when no message box of the program shows within the time.
+    bool HasNoBox(DWORD waitMs) const;
+    // Closes the main window and returns the exit code.
+    DWORD Close();
+
+    DWORD ProcessId() const { return m_process.dwProcessId; }
+    HANDLE Process() const { return m_process.hProcess; }
+
+private:
+    HWND FindTopLevel(const char* className) const;
+
+    PROCESS_INFORMATION m_process{};
+    HWND m_mainWindow = nullptr;
+};
+
+// The program under test: --program=PATH, or Trobelin.exe beside the driver.
+std::string ProgramPath();
+void SetProgramPath(const std::string& path);
+
+// The program's own embedded entry, read from its file.
+std::string ProgramEntry(const char* name);

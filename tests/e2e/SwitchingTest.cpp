@@ -1,0 +1,84 @@
+// The version buttons of the real program, and a failure that leaves the window usable.
+#include "Driver.h"
+
+#include "Files.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Errors.h"
+
+namespace {
+
+// A program folder whose aok.ini points at a game folder of its own.
+class SwitchingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteBytes(m_program / "aok.ini", "[Ruta]\r\nPath=" + m_game.Path() + "\\\r\n");
+    }
+    TempFolder m_program;
+    TempFolder m_game;
+};
+
+}  // namespace
+
+TEST_F(SwitchingTest, EachButtonInstallsItsVersionAndConfirms)
+{
+    ProgramUnderTest app(m_program.Path(), m_program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    struct Case { const char* button; const char* confirmation; const char* exe; bool hasMarker; };
+    const Case cases[] = {
+        {"Version 2.0B", "Cambiado a Empires 2.0B!", "TESTFILE2", true},
+        {"Version 2.0A", "Cambiado a Empires 2.0A!", "TESTFILE2", false},
+        {"Version 2.0", "Cambiado a Empires 2.0!", "TESTFILE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const HWND button = app.Control("Button", c.button);
+        ASSERT_TRUE(button);
+        app.Click(button);
+        const BoxContent box = app.AnswerBox();
+        EXPECT_EQ(box.caption, "Trobelin");
+        EXPECT_EQ(box.text, c.confirmation);
+        EXPECT_FALSE(box.hasIcon);
+        EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), ProgramEntry(c.exe));
+        EXPECT_EQ(ReadBytes(m_game / "age.dll"), ProgramEntry("TESTFILE3"));  // stays after 2.0B
+        EXPECT_EQ(Exists(m_game / "on.ini"), c.hasMarker);
+    }
+    EXPECT_EQ(app.Close(), 0u);
+}
+
+TEST_F(SwitchingTest, FailureShowsTheErrorBoxAndTheWindowGoesOn)
+{
+    ProgramUnderTest app(m_program.Path(), m_program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    RemoveTree(m_game.Path());  // the game folder disappears after start
+
+    app.Click(app.Control("Button", "Version 2.0A"));
+    const BoxContent error = app.AnswerBox();
+    EXPECT_EQ(error.caption, "Trobelin");
+    const std::string message = EFCreateError(m_game / "Empires2.exe", ERROR_PATH_NOT_FOUND).what();
+    EXPECT_EQ(error.text, message + ".");  // the reason ends in a letter: a full stop is added
+    EXPECT_TRUE(error.hasIcon);
+    EXPECT_TRUE(app.HasNoBox(300));  // no confirmation after the error
+
+    CreateDirectoryA(m_game.Path().c_str(), nullptr);
+    app.Click(app.Control("Button", "Version 2.0"));
+    EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0!");
+    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), ProgramEntry("TESTFILE"));
+    EXPECT_EQ(app.Close(), 0u);
+}
+
+// For the shipped 32-bit build: start, switch once, close.
+TEST_F(SwitchingTest, Smoke)
+{
+    ProgramUnderTest app(m_program.Path(), m_program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), m_game.Path() + "\\");
+    app.Click(app.Control("Button", "Version 2.0B"));
+    EXPECT_EQ(app.AnswerBox(300000).text, "Cambiado a Empires 2.0B!");
+    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), ProgramEntry("TESTFILE2"));
+    EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
+    EXPECT_EQ(app.Close(), 0u);
+}

@@ -1,0 +1,62 @@
+// Files.cpp
+#include "Files.h"
+
+#include "core/LoadSettings.h"
+
+#include <stdexcept>
+
+std::string ReadBytes(const std::string& path)
+{
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<missing>";
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    if (!bytes.empty())
+        ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot write " + path);
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+DWORD AttributesOf(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str());
+}
+
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string EntryBytes(HMODULE module, const char* name)
+{
+    const HRSRC resource = FindResourceA(module, name, "EXEFILE");
+    if (!resource)
+        return "<no entry>";
+    const HGLOBAL loaded = LoadResource(module, resource);
+    return std::string(static_cast<const char*>(LockResource(loaded)), SizeofResource(module, resource));
+}
+
+std::string TrobelinPath()
+{
+    return ProgramFolderOfThisProcess() + "Trobelin.exe";
+}
+
+HMODULE TrobelinImage()
+{
+    static const HMODULE image =
+        LoadLibraryExA(TrobelinPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    return image;
+}

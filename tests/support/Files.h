@@ -1,0 +1,18 @@
+// Files.h: whole-file helpers for tests.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// The file's bytes; "<missing>" when it cannot be opened.
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+DWORD AttributesOf(const std::string& path);
+bool Exists(const std::string& path);
+
+// The bytes of an embedded entry of the given module (Trobelin.exe loaded as data).
+std::string EntryBytes(HMODULE module, const char* name);
+
+// Trobelin.exe beside the running test, loaded for its resources only; stays loaded.
+HMODULE TrobelinImage();
+std::string TrobelinPath();

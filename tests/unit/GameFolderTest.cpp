@@ -1,0 +1,126 @@
+// Choosing the game folder, with the folder dialog answered by the test.
+#include "core/Errors.h"
+#include "core/GameFiles.h"
+#include "core/GameFolder.h"
+
+#include "FakeView.h"
+#include "Files.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr char kAccepted[] = "Ruta actualizada";
+constexpr char kRefused[] = "El directorio seleccionado no contiene Age of Empires, seleccione otro";
+}
+
+class GameFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_state.ProgramFolder = m_program.Path() + "\\";
+        CreateDirectoryA((m_root / "AoK").c_str(), nullptr);
+        WriteBytes(m_root / "AoK\\EMPIRES2.EXE", "game");
+        CreateDirectoryA((m_root / "Other").c_str(), nullptr);
+    }
+    std::string Ini() { return ReadBytes(m_program / "aok.ini"); }
+
+    TempFolder m_program;
+    TempFolder m_root;
+    AppState m_state;
+    FakeView m_view;
+};
+
+TEST_F(GameFolderTest, FirstUseCancelledIsRefusedAndStoresNothing)
+{
+    m_view.answers = {std::nullopt};
+    ChooseGameFolder(m_state, m_view);
+    // Nothing chosen: the test looked for \empires2.exe at the root of the current drive.
+    EXPECT_EQ(m_view.preselected, std::vector<std::string>{""});
+    EXPECT_EQ(m_view.dialogTitles, std::vector<std::string>{"Seleccionar directorio AOK"});
+    EXPECT_EQ(m_view.infos, std::vector<std::string>{kRefused});
+    EXPECT_FALSE(Exists(m_program / "aok.ini"));
+    EXPECT_EQ(m_view.pathBox, "Edit1");
+}
+
+TEST_F(GameFolderTest, FolderWithTheGameIsStoredShownAndPrepared)
+{
+    WriteBytes(m_root / "AoK\\age.dll", "dll");
+    SetFileAttributesA((m_root / "AoK\\age.dll").c_str(), FILE_ATTRIBUTE_READONLY);
+    m_view.answers = {m_root / "AoK"};
+    ChooseGameFolder(m_state, m_view);
+
+    const std::string stored = m_root / "AoK\\";
+    EXPECT_EQ(Ini(), "[Ruta]\r\nPath=" + stored + "\r\n");
+    EXPECT_EQ(m_state.StoredGamePath, stored);
+    EXPECT_EQ(m_view.pathBox, stored);
+    EXPECT_EQ(m_state.GameExePath, stored + "Empires2.exe");
+    EXPECT_EQ(m_state.AddonPath, stored + "age.dll");
+    EXPECT_EQ(m_state.MarkerPath, stored + "on.ini");
+    EXPECT_FALSE(AttributesOf(m_root / "AoK\\age.dll") & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(m_view.infos, std::vector<std::string>{kAccepted});
+}
+
+TEST_F(GameFolderTest, FolderWithoutTheGameChangesNothingButTheChoice)
+{
+    m_view.answers = {m_root / "AoK", m_root / "Other"};
+    ChooseGameFolder(m_state, m_view);
+    const AppState before = m_state;
+    const std::string iniBefore = Ini();
+
+    ChooseGameFolder(m_state, m_view);
+    EXPECT_EQ(m_state.StoredGamePath, before.StoredGamePath);
+    EXPECT_EQ(m_state.GameExePath, before.GameExePath);
+    EXPECT_EQ(m_view.pathBox, before.StoredGamePath);
+    EXPECT_EQ(Ini(), iniBefore);
+    EXPECT_EQ(m_state.ChosenFolder, m_root / "Other");
+    EXPECT_EQ(m_view.infos, (std::vector<std::string>{kAccepted, kRefused}));
+}
+
+TEST_F(GameFolderTest, CancelAfterAChoiceTakesThatFolderAgain)
+{
+    m_view.answers = {m_root / "AoK", std::nullopt};
+    ChooseGameFolder(m_state, m_view);
+    DeleteFileA((m_program / "aok.ini").c_str());
+
+    ChooseGameFolder(m_state, m_view);
+    EXPECT_EQ(m_view.preselected.back(), m_root / "AoK");  // the dialog opened on it
+    EXPECT_EQ(Ini(), "[Ruta]\r\nPath=" + (m_root / "AoK\\") + "\r\n");
+    EXPECT_EQ(m_view.infos, (std::vector<std::string>{kAccepted, kAccepted}));
+}
+
+TEST_F(GameFolderTest, RememberedFolderDeletedSinceIsNotPreselected)
+{
+    CreateDirectoryA((m_root / "Gone").c_str(), nullptr);
+    m_state.ChosenFolder = m_root / "Gone";
+    RemoveDirectoryA((m_root / "Gone").c_str());
+    m_view.answers = {std::nullopt};
+    ChooseGameFolder(m_state, m_view);
+    EXPECT_EQ(m_view.preselected, std::vector<std::string>{""});
+    EXPECT_EQ(m_state.ChosenFolder, "");
+}
+
+TEST_F(GameFolderTest, UnwritableSettingsFileKeepsTheOldPath)
+{
+    m_view.answers = {m_root / "AoK"};
+    ChooseGameFolder(m_state, m_view);
+    const AppState before = m_state;
+
+    // A folder in the file's place: Wine run as root would write a read-only file.
+    DeleteFileA((m_program / "aok.ini").c_str());
+    CreateDirectoryA((m_program / "aok.ini").c_str(), nullptr);
+    CreateDirectoryA((m_root / "AoK2").c_str(), nullptr);
+    WriteBytes(m_root / "AoK2\\empires2.exe", "game");
+    m_view.answers = {m_root / "AoK2"};
+    try {
+        ChooseGameFolder(m_state, m_view);
+        ADD_FAILURE() << "no failure";
+    } catch (const EIniFileException& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Unable to write to " + (m_program / "aok.ini"));
+    }
+    EXPECT_EQ(m_state.StoredGamePath, before.StoredGamePath);
+    EXPECT_EQ(m_state.GameExePath, before.GameExePath);
+    EXPECT_EQ(m_view.pathBox, before.StoredGamePath);
+    EXPECT_EQ(m_state.ChosenFolder, m_root / "AoK2");
+    EXPECT_EQ(m_view.infos, std::vector<std::string>{kAccepted});  // no second box
+}

@@ -1,0 +1,90 @@
+// aok.ini read and written through the system's profile functions, on real files.
+#include "core/Errors.h"
+#include "core/SettingsFile.h"
+
+#include "Files.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string ReadStoredPath(const std::string& iniPath)
+{
+    SettingsFile settings(iniPath);
+    return settings.Read(kSettingsSection, kSettingsKey, "");
+}
+
+}  // namespace
+
+TEST(SettingsFile, ReadsWhatTheProfileRulesGiveBack)
+{
+    struct Case { const char* name; const char* fileBytes; const char* expected; };
+    const Case cases[] = {
+        {"no section", "[Other]\r\nPath=C:\\AoK\\\r\n", ""},
+        {"no key", "[Ruta]\r\nRuta=C:\\AoK\\\r\n", ""},
+        {"plain", "[Ruta]\r\nPath=C:\\Juegos\\AoK\\\r\n", "C:\\Juegos\\AoK\\"},
+        {"blanks and quotes", "[Ruta]\r\n  Path =  \"C:\\Juegos\\AoK\\\"  \r\n", "C:\\Juegos\\AoK\\"},
+        {"section and key in other case", "[RUTA]\npath=D:\\x\\\n", "D:\\x\\"},
+        {"no trailing backslash", "[Ruta]\r\nPath=C:\\AoK", "C:\\AoK"},
+        {"empty value", "[Ruta]\r\nPath=\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        WriteBytes(folder / "aok.ini", c.fileBytes);
+        EXPECT_EQ(ReadStoredPath(folder / "aok.ini"), c.expected) << c.name;
+    }
+}
+
+TEST(SettingsFile, MissingFileGivesTheEmptyDefaultAndCreatesNothing)
+{
+    TempFolder folder;
+    EXPECT_EQ(ReadStoredPath(folder / "aok.ini"), "");
+    EXPECT_FALSE(Exists(folder / "aok.ini"));
+}
+
+TEST(SettingsFile, LongValueIsCutTo2047Characters)
+{
+    TempFolder folder;
+    const std::string value(3000, 'x');
+    WriteBytes(folder / "aok.ini", "[Ruta]\r\nPath=" + value + "\r\n");
+    EXPECT_EQ(ReadStoredPath(folder / "aok.ini"), value.substr(0, 2047));
+}
+
+TEST(SettingsFile, WriteCreatesTheSectionLineAndOneKeyLine)
+{
+    TempFolder folder;
+    {
+        SettingsFile settings(folder / "aok.ini");
+        settings.Write(kSettingsSection, kSettingsKey, "C:\\Juegos\\AoK\\");
+        EXPECT_EQ(settings.Read(kSettingsSection, kSettingsKey, ""), "C:\\Juegos\\AoK\\");
+    }
+    EXPECT_EQ(ReadBytes(folder / "aok.ini"), "[Ruta]\r\nPath=C:\\Juegos\\AoK\\\r\n");
+
+    // A second write replaces the value rather than adding a key.
+    {
+        SettingsFile settings(folder / "aok.ini");
+        settings.Write(kSettingsSection, kSettingsKey, "D:\\AoK\\");
+    }
+    EXPECT_EQ(ReadBytes(folder / "aok.ini"), "[Ruta]\r\nPath=D:\\AoK\\\r\n");
+}
+
+TEST(SettingsFile, FailedWriteNamesThePathAsPassed)
+{
+    TempFolder folder;
+    // Wine run as root writes read-only files, so the unwritable cases are a missing
+    // folder and a folder standing where the file should be.
+    CreateDirectoryA((folder / "aok.ini").c_str(), nullptr);
+    const std::string paths[] = {folder / "missing\\aok.ini", folder / "aok.ini"};
+    for (const std::string& path : paths) {
+        try {
+            SettingsFile settings(path);
+            settings.Write(kSettingsSection, kSettingsKey, "C:\\AoK\\");
+            ADD_FAILURE() << "no failure for " << path;
+        } catch (const EIniFileException& failure) {
+            EXPECT_STREQ(failure.what(), ("Unable to write to " + path).c_str());
+        }
+    }
+    EXPECT_FALSE(Exists(folder / "missing"));
+    EXPECT_TRUE(AttributesOf(folder / "aok.ini") & FILE_ATTRIBUTE_DIRECTORY);
+}

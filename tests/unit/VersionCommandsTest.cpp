@@ -1,0 +1,85 @@
+// The three version commands, writing this test program's own embedded entries.
+#include "core/Errors.h"
+#include "core/GameFiles.h"
+#include "core/PayloadStore.h"
+#include "core/VersionCommands.h"
+
+#include "FakeView.h"
+#include "Files.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+class VersionCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { DeriveGameFiles(m_state, m_game.Path() + "\\"); }
+    std::string Entry(const char* name) { return EntryBytes(GetModuleHandleA(nullptr), name); }
+
+    TempFolder m_game;
+    AppState m_state;
+    FakeView m_view;
+};
+
+TEST_F(VersionCommandsTest, EachVersionLeavesItsSetOfFiles)
+{
+    SwitchToVersion20B(m_state, m_view);
+    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), Entry(kPayload20aExe));
+    EXPECT_EQ(ReadBytes(m_game / "age.dll"), Entry(kPayloadAddon));
+    EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
+
+    SwitchToVersion20A(m_state, m_view);
+    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), Entry(kPayload20aExe));
+    EXPECT_EQ(ReadBytes(m_game / "age.dll"), Entry(kPayloadAddon));  // the add-on stays
+    EXPECT_FALSE(Exists(m_game / "on.ini"));
+
+    SwitchToVersion20B(m_state, m_view);
+    SwitchToVersion20(m_state, m_view);
+    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), Entry(kPayload20Exe));
+    EXPECT_FALSE(Exists(m_game / "on.ini"));
+
+    SwitchToVersion20(m_state, m_view);  // twice: writes again, confirms again
+    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), Entry(kPayload20Exe));
+
+    EXPECT_EQ(m_view.infos, (std::vector<std::string>{"Cambiado a Empires 2.0B!", "Cambiado a Empires 2.0A!",
+                                                       "Cambiado a Empires 2.0B!", "Cambiado a Empires 2.0!",
+                                                       "Cambiado a Empires 2.0!"}));
+}
+
+TEST_F(VersionCommandsTest, NoStoredFolderWritesIntoTheCurrentDirectory)
+{
+    AppState bare;
+    DeriveGameFiles(bare, "");
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    SetCurrentDirectoryA(m_game.Path().c_str());
+    SwitchToVersion20B(bare, m_view);
+    SetCurrentDirectoryA(previous);
+
+    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), Entry(kPayload20aExe));
+    EXPECT_EQ(ReadBytes(m_game / "age.dll"), Entry(kPayloadAddon));
+    EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
+    EXPECT_EQ(m_view.infos, std::vector<std::string>{"Cambiado a Empires 2.0B!"});
+}
+
+TEST_F(VersionCommandsTest, FailedStepStopsTheCommandWithoutConfirmation)
+{
+    // A missing game folder fails on the first write.
+    AppState gone;
+    DeriveGameFiles(gone, m_game / "gone\\");
+    EXPECT_THROW(SwitchToVersion20(gone, m_view), EFCreateError);
+    EXPECT_THROW(SwitchToVersion20B(gone, m_view), EFCreateError);
+    EXPECT_TRUE(m_view.infos.empty());
+
+    // A read-only executable fails the last step of 2.0B; the add-on and marker stay written.
+    WriteBytes(m_game / "Empires2.exe", "old game");
+    SetFileAttributesA((m_game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_THROW(SwitchToVersion20B(m_state, m_view), EFCreateError);
+    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), "old game");
+    EXPECT_EQ(ReadBytes(m_game / "age.dll"), Entry(kPayloadAddon));
+    EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
+
+    // 2.0A fails before it removes the marker.
+    EXPECT_THROW(SwitchToVersion20A(m_state, m_view), EFCreateError);
+    EXPECT_TRUE(Exists(m_game / "on.ini"));
+    EXPECT_TRUE(m_view.infos.empty());
+}

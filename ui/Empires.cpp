@@ -1,0 +1,276 @@
+// Empires.cpp: the main window module. It owns the program's AppState.
+#include "Empires.h"
+
+#include "Application.h"
+#include "FolderDialog.h"
+#include "Guarded.h"
+#include "Links.h"
+#include "MessageBoxes.h"
+
+#include "../core/GameFolder.h"
+#include "../core/LoadSettings.h"
+#include "../core/VersionCommands.h"
+
+#include <algorithm>
+#include <utility>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+AppState g_appState;
+
+constexpr char kFormClassName[] = "TForm1";
+constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which Enter and Esc send
+
+struct NamedHandler {
+    const char* name;
+    void (TForm1::*handler)();
+};
+constexpr NamedHandler kHandlers[] = {
+    {"FormCreate", &TForm1::FormCreate},             {"BitBtn1Click", &TForm1::BitBtn1Click},
+    {"BitBtn2Click", &TForm1::BitBtn2Click},         {"BitBtn3Click", &TForm1::BitBtn3Click},
+    {"BitBtn4Click", &TForm1::BitBtn4Click},         {"StaticText1Click", &TForm1::StaticText1Click},
+    {"StaticText2Click", &TForm1::StaticText2Click}, {"StaticText3Click", &TForm1::StaticText3Click},
+};
+
+void (TForm1::*HandlerNamed(const LayoutRow& row))()
+{
+    if (row.event.empty())
+        return nullptr;
+    for (const NamedHandler& entry : kHandlers)
+        if (row.event == entry.name)
+            return entry.handler;
+    throw LayoutError("layout row " + row.name + ", field event: no handler \"" + row.event + "\"");
+}
+
+std::string ExpandText(const std::string& text)
+{
+    return text == "$host" ? HostOf(kWebSiteAddress) : text;
+}
+
+}  // namespace
+
+TForm1::TForm1(FormLayout layout) : m_layout(std::move(layout))
+{
+    m_onCreate = HandlerNamed(m_layout.form);
+    for (const LayoutRow& row : m_layout.controls)
+        HandlerNamed(row);
+}
+
+int TForm1::Scale(int pixels) const
+{
+    return MulDiv(pixels, m_dpi, 96);
+}
+
+Font TForm1::MakeFont(const LayoutRow& row) const
+{
+    LOGFONTA font{};
+    font.lfHeight = Scale(row.fontHeight);
+    font.lfWeight = FW_NORMAL;
+    font.lfItalic = row.isItalic;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = DEFAULT_QUALITY;
+    lstrcpynA(font.lfFaceName, row.fontFace.c_str(), LF_FACESIZE);
+    return Font(CreateFontIndirectA(&font));
+}
+
+void TForm1::Create()
+{
+    const HDC screen = GetDC(nullptr);
+    m_dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+
+    const LayoutRow& form = m_layout.form;
+    m_formBackground = Brush(CreateSolidBrush(form.background.Resolve()));
+    m_formFont = MakeFont(form);
+    RegisterClassOnce(kFormClassName, LoadIconA(Application::Instance(), "MAINICON"), nullptr);
+
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    RECT frame{0, 0, Scale(form.width), Scale(form.height)};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    OffsetRect(&frame, form.left - frame.left, form.top - frame.top);
+    CreateTopLevel(kFormClassName, form.text.c_str(), style, 0, frame);
+    if (!Handle())
+        throw std::runtime_error("the main window could not be created");
+    Application::SetMainWindow(Handle());
+
+    m_controls.reserve(m_layout.controls.size());
+    int id = kFirstControlId;
+    for (const LayoutRow& row : m_layout.controls)
+        CreateControl(row, id++);
+
+    // Tab and the arrow keys follow the order of windows, so put the focusable controls
+    // last, in their tab order.
+    std::vector<const Control*> tabOrder;
+    for (const Control& control : m_controls)
+        if (control.window && control.row->tabOrder >= 0 && control.row->kind != ControlKind::StaticText)
+            tabOrder.push_back(&control);
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const Control* a, const Control* b) { return a->row->tabOrder < b->row->tabOrder; });
+    for (const Control* control : tabOrder)
+        SetWindowPos(control->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!tabOrder.empty())
+        m_lastFocus = tabOrder.front()->window;
+
+    if (m_onCreate)
+        RunGuarded([this] { (this->*m_onCreate)(); });
+}
+
+void TForm1::CreateControl(const LayoutRow& row, int id)
+{
+    Control control;
+    control.row = &row;
+    control.onClick = HandlerNamed(row);
+    const char* className = nullptr;
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    switch (row.kind) {
+    case ControlKind::Button:
+        className = "BUTTON";
+        style |= BS_PUSHBUTTON | WS_TABSTOP;
+        break;
+    case ControlKind::Edit:
+        className = "EDIT";
+        style |= ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP | (row.isFlat ? WS_BORDER : 0);
+        exStyle |= row.isFlat ? 0 : WS_EX_CLIENTEDGE;
+        break;
+    case ControlKind::Label:
+        className = "STATIC";
+        style |= SS_LEFT | SS_NOPREFIX;
+        break;
+    case ControlKind::StaticText:
+        className = "STATIC";
+        style |= SS_NOPREFIX | SS_NOTIFY | (row.isCentered ? SS_CENTER : SS_LEFT);
+        exStyle |= row.isSunken ? WS_EX_STATICEDGE : 0;
+        break;
+    case ControlKind::Image:
+    case ControlKind::Form:
+        break;  // pictures are painted by the window itself
+    }
+    if (className) {
+        control.window = CreateWindowExA(exStyle, className, ExpandText(row.text).c_str(), style, Scale(row.left),
+                                         Scale(row.top), Scale(row.width), Scale(row.height), Handle(),
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application::Instance(),
+                                         nullptr);
+        control.font = row.fontFace.empty() ? Font() : MakeFont(row);
+        SendMessageA(control.window, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(control.font.Get() ? control.font.Get() : m_formFont.Get()), FALSE);
+        if (row.background.IsSet())
+            control.background = Brush(CreateSolidBrush(row.background.Resolve()));
+    }
+    m_controls.push_back(std::move(control));
+}
+
+void TForm1::Show()
+{
+    ShowWindow(Handle(), SW_SHOWNORMAL);
+    UpdateWindow(Handle());
+}
+
+TForm1::Control* TForm1::FindControl(HWND window)
+{
+    for (Control& control : m_controls)
+        if (control.window && control.window == window)
+            return &control;
+    return nullptr;
+}
+
+TForm1::Control* TForm1::FindControl(const char* name)
+{
+    for (Control& control : m_controls)
+        if (control.row->name == name)
+            return &control;
+    return nullptr;
+}
+
+LRESULT TForm1::ColorControl(HDC dc, HWND window)
+{
+    const Control* control = FindControl(window);
+    if (!control)
+        return DefWindowProcA(Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
+    const LayoutColor& color = control->row->color.IsSet() ? control->row->color : m_layout.form.color;
+    SetTextColor(dc, color.Resolve());
+    const HBRUSH brush = control->background.Get() ? control->background.Get() : m_formBackground.Get();
+    SetBkColor(dc, control->row->background.IsSet() ? control->row->background.Resolve()
+                                                    : m_layout.form.background.Resolve());
+    return reinterpret_cast<LRESULT>(brush);
+}
+
+void TForm1::ClickFocusedButton()
+{
+    const Control* control = FindControl(GetFocus());
+    if (control && control->row->kind == ControlKind::Button)
+        SendMessageA(control->window, BM_CLICK, 0, 0);
+}
+
+LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND: {
+        const HWND source = reinterpret_cast<HWND>(lParam);
+        if (!source && LOWORD(wParam) == IDOK) {
+            ClickFocusedButton();  // Enter presses the focused button
+            return 0;
+        }
+        const Control* control = FindControl(source);
+        const WORD notification = HIWORD(wParam);
+        if (control && control->onClick && (notification == BN_CLICKED || notification == STN_CLICKED))
+            (this->*(control->onClick))();
+        return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+        return ColorControl(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(Handle(), &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, m_formBackground.Get());
+        return 1;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(Handle(), focus))
+                m_lastFocus = focus;
+        } else if (m_lastFocus && IsWindow(m_lastFocus)) {
+            SetFocus(m_lastFocus);
+        }
+        return 0;
+    case WM_DESTROY:
+        Application::SetMainWindow(nullptr);
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return Window::OnMessage(message, wParam, lParam);
+    }
+}
+
+void TForm1::FormCreate()
+{
+    LoadSettings(g_appState, *this);
+}
+
+void TForm1::BitBtn1Click() { SwitchToVersion20A(g_appState, *this); }
+void TForm1::BitBtn2Click() { ChooseGameFolder(g_appState, *this); }
+void TForm1::BitBtn3Click() { SwitchToVersion20B(g_appState, *this); }
+void TForm1::BitBtn4Click() { SwitchToVersion20(g_appState, *this); }
+void TForm1::StaticText1Click() { OpenAddress(kWebSiteAddress); }
+void TForm1::StaticText2Click() { OpenAddress(kForumAddress); }
+void TForm1::StaticText3Click() { InfoBox(kAboutText); }
+
+void TForm1::ShowGamePath(const std::string& text)
+{
+    if (const Control* box = FindControl("Edit1"))
+        SetWindowTextA(box->window, text.c_str());
+}
+
+void TForm1::ShowInfo(const std::string& text)
+{
+    InfoBox(text);
+}
+
+bool TForm1::BrowseForFolder(const std::string& title, std::string& folder)
+{
+    return RunFolderDialog(Handle(), title, folder);
+}

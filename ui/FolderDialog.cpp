@@ -1,0 +1,133 @@
+// FolderDialog.cpp: SHBrowseForFolderA with the previous choice preselected.
+#include "FolderDialog.h"
+
+#include <shlobj.h>
+
+#include <vector>
+
+namespace {
+
+// Disables the thread's other enabled top-level windows and enables them again on exit.
+class DisabledWindows {
+public:
+    DisabledWindows()
+    {
+        EnumThreadWindows(GetCurrentThreadId(), Collect, reinterpret_cast<LPARAM>(&m_windows));
+        for (HWND window : m_windows)
+            EnableWindow(window, FALSE);
+    }
+    DisabledWindows(const DisabledWindows&) = delete;
+    DisabledWindows& operator=(const DisabledWindows&) = delete;
+    ~DisabledWindows()
+    {
+        for (HWND window : m_windows)
+            if (IsWindow(window))
+                EnableWindow(window, TRUE);
+    }
+
+private:
+    static BOOL CALLBACK Collect(HWND window, LPARAM windows) noexcept
+    {
+        if (IsWindowVisible(window) && IsWindowEnabled(window))
+            reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+        return TRUE;
+    }
+    std::vector<HWND> m_windows;
+};
+
+// No "insert a disk" prompt for an empty drive while the user browses.
+class CriticalErrorsOff {
+public:
+    CriticalErrorsOff() : m_previous(SetErrorMode(SEM_FAILCRITICALERRORS)) {}
+    CriticalErrorsOff(const CriticalErrorsOff&) = delete;
+    CriticalErrorsOff& operator=(const CriticalErrorsOff&) = delete;
+    ~CriticalErrorsOff() { SetErrorMode(m_previous); }
+
+private:
+    UINT m_previous;
+};
+
+// An item ID list freed with the shell's allocator.
+class ItemIdList {
+public:
+    explicit ItemIdList(LPITEMIDLIST list = nullptr) : m_list(list) {}
+    ItemIdList(ItemIdList&& other) noexcept : m_list(other.m_list) { other.m_list = nullptr; }
+    ItemIdList(const ItemIdList&) = delete;
+    ItemIdList& operator=(const ItemIdList&) = delete;
+    ~ItemIdList()
+    {
+        IMalloc* allocator = nullptr;
+        if (m_list && SUCCEEDED(SHGetMalloc(&allocator))) {
+            allocator->Free(m_list);
+            allocator->Release();
+        }
+    }
+    LPITEMIDLIST Get() const { return m_list; }
+    LPITEMIDLIST* Put() { return &m_list; }
+
+private:
+    LPITEMIDLIST m_list;
+};
+
+struct Preselection {
+    const std::string* path;
+    LPCITEMIDLIST list;  // preferred: selecting by path text fails for some drives
+};
+
+int CALLBACK SelectOnInitialized(HWND dialog, UINT message, LPARAM, LPARAM data) noexcept
+{
+    if (message == BFFM_INITIALIZED) {
+        const auto* preselection = reinterpret_cast<const Preselection*>(data);
+        if (preselection->list)
+            SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(preselection->list));
+        else
+            SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(preselection->path->c_str()));
+    }
+    return 0;
+}
+
+ItemIdList ParsePath(const std::string& path)
+{
+    ItemIdList list;
+    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (length > 0) {
+        std::wstring wide(static_cast<size_t>(length), L'\0');
+        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
+        SHParseDisplayName(wide.c_str(), nullptr, list.Put(), 0, nullptr);
+    }
+    return list;
+}
+
+}  // namespace
+
+bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
+{
+    char displayName[MAX_PATH] = {};
+    ItemIdList initial = folder.empty() ? ItemIdList() : ParsePath(folder);
+    Preselection preselection{&folder, initial.Get()};
+
+    BROWSEINFOA browse{};
+    browse.hwndOwner = owner;
+    browse.pidlRoot = nullptr;
+    browse.pszDisplayName = displayName;
+    browse.lpszTitle = title.c_str();
+    browse.ulFlags = BIF_RETURNONLYFSDIRS;
+    if (!folder.empty()) {
+        browse.lpfn = SelectOnInitialized;
+        browse.lParam = reinterpret_cast<LPARAM>(&preselection);
+    }
+
+    ItemIdList chosen;
+    {
+        DisabledWindows disabled;
+        CriticalErrorsOff noPrompts;
+        *chosen.Put() = SHBrowseForFolderA(&browse);
+    }
+    if (!chosen.Get())
+        return false;
+    char path[MAX_PATH] = {};
+    if (!SHGetPathFromIDListA(chosen.Get(), path))
+        return false;
+    folder = path;
+    return true;
+}

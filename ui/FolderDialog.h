@@ -1,0 +1,9 @@
+// FolderDialog.h: the system's folder browser, modal to the whole program.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// Shows the dialog with folder preselected when it is not empty. On confirm sets folder to
+// the chosen file-system path and returns true; on cancel leaves it and returns false.
+bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder);

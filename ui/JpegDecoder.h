@@ -1,0 +1,15 @@
+// JpegDecoder.h: decodes a baseline JPEG held in memory into a top-down 24-bit DIB.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    int stride = 0;                    // bytes per row, a multiple of 4 as a DIB needs
+    std::vector<unsigned char> pixels; // rows top to bottom, blue-green-red
+};
+
+// False for data libjpeg rejects; error then says why. Never exits the process.
+bool DecodeJpeg(const void* data, size_t size, DecodedPicture& picture, std::string& error);

@@ -1,0 +1,14 @@
+// MessageBoxes.h: the two ways the program talks back: information and errors.
+#pragma once
+#include <string>
+
+// A confirmation, refusal or the about text: plain box, one OK button, application title.
+void InfoBox(const std::string& text);
+
+// A failure that ended a command: stop icon, one OK button, application title.
+// Focus and activation go back to where they were once the box is closed.
+void ErrorBox(const std::string& message);
+
+// The text the error box shows for a failure's message: a full stop is added after a
+// last character whose code lies above that of ".".
+std::string ErrorBoxText(std::string message);

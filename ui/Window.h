@@ -1,0 +1,26 @@
+// Window.h: a window object bound to its HWND, with failures stopped at the window procedure.
+#pragma once
+#include <windows.h>
+
+class Window {
+public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window();
+
+    HWND Handle() const { return m_hwnd; }
+
+protected:
+    // Registers (once) a class whose procedure forwards to OnMessage.
+    static void RegisterClassOnce(const char* className, HICON icon, HBRUSH background);
+    HWND CreateTopLevel(const char* className, const char* caption, DWORD style, DWORD exStyle, const RECT& frame);
+
+    // Handles one message of this window. Exceptions thrown here are shown with the error
+    // box and go no further: they must never unwind through the system's frames.
+    virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND m_hwnd = nullptr;
+};
