@@ -45,7 +45,7 @@ test: build
 	  status=$$?; $(ROOT)/scripts/small-drive unmount $(BUILD) || true; exit $$status
 
 screenshot: build
-	@scripts/screenshot $(I686)/Trobelin.exe docs/window.png
+	@scripts/screenshot $(X64)/Trobelin.exe docs/window.png
 
 clean:
 	rm -rf $(BUILD)

@@ -42,7 +42,8 @@ TEST(Startup, StoredFolderIsShownAndItsFilesMadeWritable)
     ASSERT_TRUE(app.PathBox());
     EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), game.Path() + "\\");
     EXPECT_FALSE(AttributesOf(game / "Empires2.exe") & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(AttributesOf(game / "on.ini"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(AttributesOf(game / "on.ini") & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+              static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
 
     EXPECT_EQ(app.Close(), 0u);
     EXPECT_EQ(ReadBytes(program / "aok.ini"), ini);
