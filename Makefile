@@ -9,7 +9,7 @@ X64   := $(BUILD)/x64
 JOBS  ?= $(shell nproc)
 export TROBELIN_BUILD := $(BUILD)
 
-.PHONY: all deps build build-i686 build-x64 run test screenshot clean
+.PHONY: all deps build build-i686 build-x64 run test bench screenshot clean
 
 all: build
 
@@ -43,6 +43,9 @@ test: build
 	@scripts/small-drive mount $(BUILD) || true
 	@cd $(X64) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure; \
 	  status=$$?; $(ROOT)/scripts/small-drive unmount $(BUILD) || true; exit $$status
+
+bench: build
+	@scripts/wine-run $(X64)/bench/switch_bench.exe
 
 screenshot: build
 	@scripts/screenshot $(X64)/Trobelin.exe docs/window.png

@@ -3,6 +3,9 @@
 
 #include "Files.h"
 
+#include <commctrl.h>
+#include <shlobj.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,8 +15,19 @@ std::string g_programPath;
 struct Search {
     DWORD processId;
     const char* className;
+    bool (*accept)(HWND);
     HWND found;
 };
+
+bool HasFolderTree(HWND window)
+{
+    return FindWindowExA(window, nullptr, WC_TREEVIEWA, nullptr) != nullptr;
+}
+
+bool IsMessageBox(HWND window)
+{
+    return !HasFolderTree(window);
+}
 
 BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data)
 {
@@ -22,7 +36,8 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data)
     GetWindowThreadProcessId(window, &owner);
     char className[64] = {};
     GetClassNameA(window, className, sizeof className);
-    if (owner == search->processId && IsWindowVisible(window) && lstrcmpiA(className, search->className) == 0) {
+    if (owner == search->processId && IsWindowVisible(window) && lstrcmpiA(className, search->className) == 0 &&
+        (!search->accept || search->accept(window))) {
         search->found = window;
         return FALSE;
     }
@@ -40,6 +55,29 @@ bool WaitFor(Condition condition, DWORD timeoutMs)
     }
     return true;
 }
+
+// Memory inside the program, for messages whose pointers the system does not carry across.
+class RemoteMemory {
+public:
+    RemoteMemory(HANDLE process, size_t size)
+        : m_process(process), m_address(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
+    RemoteMemory(const RemoteMemory&) = delete;
+    RemoteMemory& operator=(const RemoteMemory&) = delete;
+    ~RemoteMemory() { if (m_address) VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE); }
+    void* Address() const { return m_address; }
+    bool Write(const void* bytes, size_t size, size_t offset = 0) const
+    {
+        return WriteProcessMemory(m_process, static_cast<char*>(m_address) + offset, bytes, size, nullptr);
+    }
+    bool Read(void* bytes, size_t size, size_t offset = 0) const
+    {
+        return ReadProcessMemory(m_process, static_cast<char*>(m_address) + offset, bytes, size, nullptr);
+    }
+
+private:
+    HANDLE m_process;
+    void* m_address;
+};
 
 }  // namespace
 
@@ -95,9 +133,9 @@ ProgramUnderTest::~ProgramUnderTest()
     CloseHandle(m_process.hProcess);
 }
 
-HWND ProgramUnderTest::FindTopLevel(const char* className) const
+HWND ProgramUnderTest::FindTopLevel(const char* className, bool (*accept)(HWND)) const
 {
-    Search search{m_process.dwProcessId, className, nullptr};
+    Search search{m_process.dwProcessId, className, accept, nullptr};
     EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -124,7 +162,7 @@ BoxContent ProgramUnderTest::AnswerBox(DWORD timeoutMs) const
 {
     BoxContent content;
     HWND box = nullptr;
-    if (!WaitFor([&] { return (box = FindTopLevel("#32770")) != nullptr; }, timeoutMs)) {
+    if (!WaitFor([&] { return (box = FindTopLevel("#32770", IsMessageBox)) != nullptr; }, timeoutMs)) {
         ADD_FAILURE() << "no message box appeared";
         return content;
     }
@@ -143,7 +181,7 @@ BoxContent ProgramUnderTest::AnswerBox(DWORD timeoutMs) const
 
 bool ProgramUnderTest::HasNoBox(DWORD waitMs) const
 {
-    return !WaitFor([&] { return FindTopLevel("#32770") != nullptr; }, waitMs);
+    return !WaitFor([&] { return FindTopLevel("#32770", IsMessageBox) != nullptr; }, waitMs);
 }
 
 DWORD ProgramUnderTest::Close()
@@ -154,4 +192,71 @@ DWORD ProgramUnderTest::Close()
     DWORD exitCode = 0;
     GetExitCodeProcess(m_process.hProcess, &exitCode);
     return exitCode;
+}
+
+HWND ProgramUnderTest::WaitForFolderDialog(DWORD timeoutMs) const
+{
+    HWND dialog = nullptr;
+    WaitFor([&] { return (dialog = FindTopLevel("#32770", HasFolderTree)) != nullptr; }, timeoutMs);
+    return dialog;
+}
+
+bool ProgramUnderTest::SelectFolder(HWND dialog, const std::string& path) const
+{
+    const std::string leaf = path.substr(path.find_last_of('\\') + 1);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (!SendSelection(dialog, path))
+            return false;
+        if (SelectedFolderName(dialog, leaf) == leaf)
+            return true;
+    }
+    return false;
+}
+
+bool ProgramUnderTest::SendSelection(HWND dialog, const std::string& path) const
+{
+    std::wstring wide(path.begin(), path.end());
+    LPITEMIDLIST list = nullptr;
+    if (FAILED(SHParseDisplayName(wide.c_str(), nullptr, &list, 0, nullptr)))
+        return false;
+    const UINT size = ILGetSize(list);
+    RemoteMemory remote(m_process.hProcess, size);
+    const bool isWritten = remote.Write(list, size);
+    CoTaskMemFree(list);
+    if (!isWritten)
+        return false;
+    SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(remote.Address()));
+    return true;
+}
+
+std::string ProgramUnderTest::SelectedFolderName(HWND dialog, const std::string& awaitedName) const
+{
+    std::string name;
+    WaitFor([&] { return (name = ReadSelectedFolderName(dialog)) == awaitedName || awaitedName.empty(); }, 3000);
+    return name;
+}
+
+std::string ProgramUnderTest::ReadSelectedFolderName(HWND dialog) const
+{
+    const HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!item)
+        return "<nothing selected>";
+    constexpr size_t kTextSize = 260;
+    RemoteMemory remote(m_process.hProcess, sizeof(TVITEMA) + kTextSize);
+    TVITEMA request{};
+    request.mask = TVIF_TEXT;
+    request.hItem = item;
+    request.pszText = static_cast<char*>(remote.Address()) + sizeof(TVITEMA);
+    request.cchTextMax = kTextSize;
+    remote.Write(&request, sizeof request);
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote.Address()));
+    char text[kTextSize] = {};
+    remote.Read(text, kTextSize - 1, sizeof(TVITEMA));
+    return text;
+}
+
+void ProgramUnderTest::PressButton(HWND dialog, int id)
+{
+    PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }

@@ -36,11 +36,23 @@ public:
     // Closes the main window and returns the exit code.
     DWORD Close();
 
+    // The folder dialog: waits for it, selects a folder in it from outside (by item ID list,
+    // which works for every drive), reads which tree item is selected, presses a button.
+    HWND WaitForFolderDialog(DWORD timeoutMs = 60000) const;
+    // Selects and waits until the tree shows the folder selected; the dialog may still be
+    // filling its tree when it first appears.
+    bool SelectFolder(HWND dialog, const std::string& path) const;
+    // The selected item's text, once it is awaitedName or after a few seconds.
+    std::string SelectedFolderName(HWND dialog, const std::string& awaitedName = {}) const;
+    static void PressButton(HWND dialog, int id);
+
     DWORD ProcessId() const { return m_process.dwProcessId; }
     HANDLE Process() const { return m_process.hProcess; }
 
 private:
-    HWND FindTopLevel(const char* className) const;
+    bool SendSelection(HWND dialog, const std::string& path) const;
+    std::string ReadSelectedFolderName(HWND dialog) const;
+    HWND FindTopLevel(const char* className, bool (*accept)(HWND) = nullptr) const;
 
     PROCESS_INFORMATION m_process{};
     HWND m_mainWindow = nullptr;

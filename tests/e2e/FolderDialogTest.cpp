@@ -1,0 +1,108 @@
+// "Cambiar" with the system's real folder dialog, driven from outside.
+#include "Driver.h"
+
+#include "Files.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string LeafOf(const std::string& path)
+{
+    return path.substr(path.find_last_of('\\') + 1);
+}
+
+// The game folders sit on C: inside the test prefix: selecting by path text fails for Z:.
+class FolderDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateDirectoryA(m_game.c_str(), nullptr);
+        WriteBytes(m_game + "\\EMPIRES2.EXE", "game");
+        CreateDirectoryA(m_empty.c_str(), nullptr);
+    }
+    TempFolder m_root;
+    TempFolder m_program;
+    const std::string m_game = m_root / "AoK";
+    const std::string m_empty = m_root / "Vacio";
+};
+
+}  // namespace
+
+TEST_F(FolderDialogTest, ChosenFolderIsStoredAndPreselectedNextTime)
+{
+    ProgramUnderTest app(m_program.Path(), m_program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    const HWND change = app.Control("Button", "Cambiar");
+    ASSERT_TRUE(change);
+
+    // A folder without the game is refused and nothing is stored.
+    app.Click(change);
+    HWND dialog = app.WaitForFolderDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(IsWindowEnabled(app.MainWindow()));  // modal to the program
+    ASSERT_TRUE(app.SelectFolder(dialog, m_empty));
+    ProgramUnderTest::PressButton(dialog, IDOK);
+    EXPECT_EQ(app.AnswerBox().text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
+    EXPECT_FALSE(Exists(m_program / "aok.ini"));
+    EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), "");
+
+    // The game's folder is taken.
+    app.Click(change);
+    dialog = app.WaitForFolderDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_empty)), LeafOf(m_empty));  // the last choice, preselected
+    ASSERT_TRUE(app.SelectFolder(dialog, m_game));
+    ProgramUnderTest::PressButton(dialog, IDOK);
+    const BoxContent accepted = app.AnswerBox();
+    EXPECT_EQ(accepted.text, "Ruta actualizada");
+    EXPECT_EQ(accepted.caption, "Trobelin");
+    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), "[Ruta]\r\nPath=" + m_game + "\\\r\n");
+    EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), m_game + "\\");
+    EXPECT_TRUE(IsWindowEnabled(app.MainWindow()));
+
+    // Opened again it shows that folder; cancelling takes it once more.
+    DeleteFileA((m_program / "aok.ini").c_str());
+    app.Click(change);
+    dialog = app.WaitForFolderDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_game)), LeafOf(m_game));
+    ProgramUnderTest::PressButton(dialog, IDCANCEL);
+    EXPECT_EQ(app.AnswerBox().text, "Ruta actualizada");
+    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), "[Ruta]\r\nPath=" + m_game + "\\\r\n");
+
+    // The version buttons now write into the chosen folder.
+    app.Click(app.Control("Button", "Version 2.0A"));
+    EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0A!");
+    EXPECT_EQ(ReadBytes(m_game + "\\Empires2.exe"), ProgramEntry("TESTFILE2"));
+    EXPECT_EQ(app.Close(), 0u);
+}
+
+// Selecting by path text fails for Z: under Wine; the program preselects by item ID list.
+TEST(FolderDialog, PreselectsAFolderOnAnyDrive)
+{
+    TempFolder program;
+    char unixTemp[] = "Z:\\tmp";
+    CreateDirectoryA(unixTemp, nullptr);
+    TempFolder game(unixTemp);
+    WriteBytes(game / "empires2.exe", "game");
+
+    ProgramUnderTest app(program.Path(), program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    app.Click(app.Control("Button", "Cambiar"));
+    HWND dialog = app.WaitForFolderDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(app.SelectFolder(dialog, game.Path()));
+    ProgramUnderTest::PressButton(dialog, IDOK);
+    EXPECT_EQ(app.AnswerBox().text, "Ruta actualizada");
+
+    app.Click(app.Control("Button", "Cambiar"));
+    dialog = app.WaitForFolderDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(game.Path())), LeafOf(game.Path()));
+    ProgramUnderTest::PressButton(dialog, IDOK);
+    EXPECT_EQ(app.AnswerBox().text, "Ruta actualizada");
+    EXPECT_EQ(ReadBytes(program / "aok.ini"), "[Ruta]\r\nPath=" + game.Path() + "\\\r\n");
+    EXPECT_EQ(app.Close(), 0u);
+}
