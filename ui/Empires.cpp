@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "FolderDialog.h"
+#include "Fonts.h"
 #include "Guarded.h"
 #include "Links.h"
 #include "MessageBoxes.h"
@@ -10,6 +11,8 @@
 #include "../core/GameFolder.h"
 #include "../core/LoadSettings.h"
 #include "../core/VersionCommands.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <utility>
@@ -44,6 +47,20 @@ void (TForm1::*HandlerNamed(const LayoutRow& row))()
     throw LayoutError("layout row " + row.name + ", field event: no handler \"" + row.event + "\"");
 }
 
+// Sizes a label to its text in its font, as an auto-sizing label does.
+void FitToText(HWND label)
+{
+    char text[256] = {};
+    const int length = GetWindowTextA(label, text, sizeof text);
+    const HDC dc = GetDC(label);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, length, &size);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 std::string ExpandText(const std::string& text)
 {
     return text == "$host" ? HostOf(kWebSiteAddress) : text;
@@ -71,7 +88,7 @@ Font TForm1::MakeFont(const LayoutRow& row) const
     font.lfItalic = row.isItalic;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfQuality = DEFAULT_QUALITY;
-    lstrcpynA(font.lfFaceName, row.fontFace.c_str(), LF_FACESIZE);
+    lstrcpynA(font.lfFaceName, ResolveFace(Application::Instance(), row.fontFace).c_str(), LF_FACESIZE);
     return Font(CreateFontIndirectA(&font));
 }
 
@@ -112,6 +129,7 @@ void TForm1::Create()
         SetWindowPos(control->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!tabOrder.empty())
         m_lastFocus = tabOrder.front()->window;
+    AddHints();
 
     if (m_onCreate)
         RunGuarded([this] { (this->*m_onCreate)(); });
@@ -137,7 +155,8 @@ void TForm1::CreateControl(const LayoutRow& row, int id)
         break;
     case ControlKind::Label:
         className = "STATIC";
-        style |= SS_LEFT | SS_NOPREFIX;
+        // A static without SS_NOTIFY lets the mouse through, and its hint would never show.
+        style |= SS_LEFT | SS_NOPREFIX | (row.hint.empty() ? 0 : SS_NOTIFY);
         break;
     case ControlKind::StaticText:
         className = "STATIC";
@@ -145,8 +164,13 @@ void TForm1::CreateControl(const LayoutRow& row, int id)
         exStyle |= row.isSunken ? WS_EX_STATICEDGE : 0;
         break;
     case ControlKind::Image:
+        // Pictures are painted by the window itself, below its child controls.
+        control.picture = row.isFitted ? LoadFittedBitmap(Application::Instance(), row.text.c_str(),
+                                                          Scale(row.width), Scale(row.height))
+                                       : LoadJpegPicture(Application::Instance(), row.text.c_str());
+        break;
     case ControlKind::Form:
-        break;  // pictures are painted by the window itself
+        break;
     }
     if (className) {
         control.window = CreateWindowExA(exStyle, className, ExpandText(row.text).c_str(), style, Scale(row.left),
@@ -158,8 +182,45 @@ void TForm1::CreateControl(const LayoutRow& row, int id)
                      reinterpret_cast<WPARAM>(control.font.Get() ? control.font.Get() : m_formFont.Get()), FALSE);
         if (row.background.IsSet())
             control.background = Brush(CreateSolidBrush(row.background.Resolve()));
+        if (row.isAutoSize)
+            FitToText(control.window);
     }
     m_controls.push_back(std::move(control));
+}
+
+RECT TForm1::ScaledRect(const LayoutRow& row) const
+{
+    return RECT{Scale(row.left), Scale(row.top), Scale(row.left + row.width), Scale(row.top + row.height)};
+}
+
+void TForm1::AddHints()
+{
+    m_hints = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                              Application::Instance(), nullptr);
+    if (!m_hints)
+        return;
+    for (const Control& control : m_controls) {
+        if (!control.window || control.row->hint.empty())
+            continue;
+        TTTOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = Handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(control.window);
+        tool.lpszText = const_cast<char*>(control.row->hint.c_str());  // the layout outlives the tooltip
+        SendMessageA(m_hints, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void TForm1::Paint()
+{
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(Handle(), &paint);
+    for (const Control& control : m_controls)
+        if (control.row->kind == ControlKind::Image)
+            DrawPicture(dc, control.picture, ScaledRect(*control.row));
+    EndPaint(Handle(), &paint);
 }
 
 void TForm1::Show()
@@ -219,6 +280,9 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             (this->*(control->onClick))();
         return 0;
     }
+    case WM_PAINT:
+        Paint();
+        return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
         return ColorControl(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));

@@ -2,6 +2,7 @@
 #pragma once
 #include "FormLayout.h"
 #include "GdiObjects.h"
+#include "Pictures.h"
 #include "Window.h"
 
 #include "../core/AppState.h"
@@ -36,6 +37,7 @@ private:
         Font font;
         Brush background;
         Handler onClick = nullptr;
+        Picture picture;
     };
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -46,6 +48,9 @@ private:
     Control* FindControl(const char* name);
     LRESULT ColorControl(HDC dc, HWND window);
     void ClickFocusedButton();
+    void AddHints();
+    void Paint();
+    RECT ScaledRect(const LayoutRow& row) const;
 
     void ShowGamePath(const std::string& text) override;
     void ShowInfo(const std::string& text) override;
@@ -57,6 +62,7 @@ private:
     Font m_formFont;
     Brush m_formBackground;
     HWND m_lastFocus = nullptr;
+    HWND m_hints = nullptr;
     int m_dpi = 96;
 };
 

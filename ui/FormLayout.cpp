@@ -2,6 +2,8 @@
 //   name | kind | left | top | width | height | text | hint | font | font height |
 //   flags | colour | background | tab order | event
 // Lines starting with '#' and blank lines are skipped. Flags are comma-separated words.
+// An image row's text names its picture resource: a JPEG drawn at its natural size, or
+// with the flag "fit" a bitmap shrunk to the area.
 #include "FormLayout.h"
 
 #include <cstdlib>
@@ -32,7 +34,9 @@ std::string Unquote(const std::string& s)
 
 [[noreturn]] void Fail(const std::string& row, int field, const std::string& why)
 {
-    throw LayoutError("layout row " + row + ", field " + kFieldNames[field] + ": " + why);
+    std::string message = "layout row ";
+    message.append(row).append(", field ").append(kFieldNames[field]).append(": ").append(why);
+    throw LayoutError(message);
 }
 
 int ParseInt(const std::string& row, int field, const std::string& value, bool isEmptyAllowed, int emptyValue)
@@ -95,6 +99,7 @@ void ParseFlags(LayoutRow& row, const std::string& value)
         else if (flag == "flat") row.isFlat = true;
         else if (flag == "center") row.isCentered = true;
         else if (flag == "autosize") row.isAutoSize = true;
+        else if (flag == "fit") row.isFitted = true;
         else if (!flag.empty()) Fail(row.name, kFlags, "unknown flag \"" + flag + "\"");
         if (comma == std::string::npos)
             break;
@@ -113,7 +118,7 @@ LayoutRow ParseRow(const std::string& line, int lineNumber)
             break;
         start = bar + 1;
     }
-    const std::string rowName = fields[0].empty() ? "at line " + std::to_string(lineNumber) : fields[0];
+    const std::string rowName = fields[0].empty() ? std::string("at line ").append(std::to_string(lineNumber)) : fields[0];
     if (fields[0].empty())
         Fail(rowName, kName, "missing name");
     if (fields.size() != kFieldCount)

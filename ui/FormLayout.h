@@ -31,6 +31,7 @@ struct LayoutRow {
     bool isFlat = false;    // single-line border without the 3-D edge
     bool isCentered = false;
     bool isAutoSize = false;
+    bool isFitted = false;  // image: shrink the bitmap to the area, proportions kept
     LayoutColor color;
     LayoutColor background;
     int tabOrder = -1;      // -1: takes no focus

@@ -1,0 +1,93 @@
+// Pictures.cpp
+#include "Pictures.h"
+
+#include "JpegDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A screen-compatible memory DC for one drawing step.
+class MemoryDc {
+public:
+    MemoryDc() : m_dc(CreateCompatibleDC(nullptr)) {}
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    ~MemoryDc() { DeleteDC(m_dc); }
+    HDC Get() const { return m_dc; }
+
+private:
+    HDC m_dc;
+};
+
+}  // namespace
+
+Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName)
+{
+    Picture picture;
+    const HRSRC resource = FindResourceA(instance, resourceName, MAKEINTRESOURCEA(10));  // RT_RCDATA
+    const HGLOBAL loaded = resource ? LoadResource(instance, resource) : nullptr;
+    if (!loaded)
+        return picture;
+    DecodedPicture decoded;
+    std::string error;
+    if (!DecodeJpeg(LockResource(loaded), SizeofResource(instance, resource), decoded, error))
+        return picture;
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = decoded.width;
+    info.bmiHeader.biHeight = -decoded.height;  // top-down rows, as decoded
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    picture.bitmap = Bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!picture.bitmap.Get())
+        return Picture();
+    std::memcpy(bits, decoded.pixels.data(), decoded.pixels.size());
+    picture.width = decoded.width;
+    picture.height = decoded.height;
+    return picture;
+}
+
+Picture LoadFittedBitmap(HINSTANCE instance, const char* resourceName, int maxWidth, int maxHeight)
+{
+    Picture picture;
+    const Bitmap source(static_cast<HBITMAP>(LoadImageA(instance, resourceName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    BITMAP size{};
+    if (!source.Get() || !GetObjectA(source.Get(), sizeof size, &size) || size.bmWidth <= 0 || size.bmHeight <= 0)
+        return picture;
+    // The largest size with the picture's proportions that fits the area.
+    const int width = std::min(maxWidth, MulDiv(size.bmWidth, maxHeight, size.bmHeight));
+    const int height = std::min(maxHeight, MulDiv(size.bmHeight, width, size.bmWidth));
+
+    const HDC screen = GetDC(nullptr);
+    picture.bitmap = Bitmap(CreateCompatibleBitmap(screen, width, height));
+    ReleaseDC(nullptr, screen);
+    MemoryDc from, to;
+    const HGDIOBJ oldFrom = SelectObject(from.Get(), source.Get());
+    const HGDIOBJ oldTo = SelectObject(to.Get(), picture.bitmap.Get());
+    SetStretchBltMode(to.Get(), HALFTONE);
+    SetBrushOrgEx(to.Get(), 0, 0, nullptr);
+    StretchBlt(to.Get(), 0, 0, width, height, from.Get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+    SelectObject(to.Get(), oldTo);
+    SelectObject(from.Get(), oldFrom);
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
+void DrawPicture(HDC dc, const Picture& picture, const RECT& area)
+{
+    if (!picture.bitmap.Get())
+        return;
+    MemoryDc memory;
+    const HGDIOBJ old = SelectObject(memory.Get(), picture.bitmap.Get());
+    const int width = std::min<int>(picture.width, area.right - area.left);
+    const int height = std::min<int>(picture.height, area.bottom - area.top);
+    BitBlt(dc, area.left, area.top, width, height, memory.Get(), 0, 0, SRCCOPY);
+    SelectObject(memory.Get(), old);
+}

@@ -1,0 +1,24 @@
+// Pictures.h: the window's two pictures, prepared once at start and painted from memory.
+#pragma once
+#include "GdiObjects.h"
+
+#include <windows.h>
+
+using Bitmap = GdiObject<HBITMAP>;
+
+struct Picture {
+    Bitmap bitmap;  // null when the picture could not be read
+    int width = 0;
+    int height = 0;
+};
+
+// The JPEG stored under resourceName, decoded from the executable's image (no file).
+// A corrupt picture gives an empty one: the window goes on without it.
+Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName);
+
+// The bitmap stored under resourceName, shrunk with its proportions kept to fit
+// maxWidth x maxHeight, with the smoothing filter.
+Picture LoadFittedBitmap(HINSTANCE instance, const char* resourceName, int maxWidth, int maxHeight);
+
+// Draws the picture at the top-left of area, cut to the area.
+void DrawPicture(HDC dc, const Picture& picture, const RECT& area);
