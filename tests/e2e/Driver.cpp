@@ -81,6 +81,12 @@ private:
 
 }  // namespace
 
+std::string ProgramFolderOfThisProcessForTests()
+{
+    const std::string path = TrobelinPath();
+    return path.substr(0, path.find_last_of('\\') + 1);
+}
+
 std::string ProgramPath()
 {
     return g_programPath.empty() ? TrobelinPath() : g_programPath;
@@ -259,4 +265,12 @@ std::string ProgramUnderTest::ReadSelectedFolderName(HWND dialog) const
 void ProgramUnderTest::PressButton(HWND dialog, int id)
 {
     PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+std::string ProgramUnderTest::VisibleHint(DWORD timeoutMs) const
+{
+    HWND hint = nullptr;
+    if (!WaitFor([&] { return (hint = FindTopLevel(TOOLTIPS_CLASSA)) != nullptr; }, timeoutMs))
+        return "";
+    return TextOf(hint);
 }

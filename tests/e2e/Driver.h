@@ -46,6 +46,9 @@ public:
     std::string SelectedFolderName(HWND dialog, const std::string& awaitedName = {}) const;
     static void PressButton(HWND dialog, int id);
 
+    // The text of the program's hint window once it shows, or "" if none shows in time.
+    std::string VisibleHint(DWORD timeoutMs) const;
+
     DWORD ProcessId() const { return m_process.dwProcessId; }
     HANDLE Process() const { return m_process.hProcess; }
 
@@ -61,6 +64,9 @@ private:
 // The program under test: --program=PATH, or Trobelin.exe beside the driver.
 std::string ProgramPath();
 void SetProgramPath(const std::string& path);
+
+// The folder of the running driver, with its trailing backslash.
+std::string ProgramFolderOfThisProcessForTests();
 
 // The program's own embedded entry, read from its file.
 std::string ProgramEntry(const char* name);

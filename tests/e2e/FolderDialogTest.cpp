@@ -75,7 +75,7 @@ TEST_F(FolderDialogTest, ChosenFolderIsStoredAndPreselectedNextTime)
     // The version buttons now write into the chosen folder.
     app.Click(app.Control("Button", "Version 2.0A"));
     EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0A!");
-    EXPECT_EQ(ReadBytes(m_game + "\\Empires2.exe"), ProgramEntry("TESTFILE2"));
+    EXPECT_TRUE(HoldsBytes(m_game + "\\Empires2.exe", ProgramEntry("TESTFILE2")));
     EXPECT_EQ(app.Close(), 0u);
 }
 

@@ -42,8 +42,8 @@ TEST_F(SwitchingTest, EachButtonInstallsItsVersionAndConfirms)
         EXPECT_EQ(box.caption, "Trobelin");
         EXPECT_EQ(box.text, c.confirmation);
         EXPECT_FALSE(box.hasIcon);
-        EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), ProgramEntry(c.exe));
-        EXPECT_EQ(ReadBytes(m_game / "age.dll"), ProgramEntry("TESTFILE3"));  // stays after 2.0B
+        EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", ProgramEntry(c.exe)));
+        EXPECT_TRUE(HoldsBytes(m_game / "age.dll", ProgramEntry("TESTFILE3")));  // stays after 2.0B
         EXPECT_EQ(Exists(m_game / "on.ini"), c.hasMarker);
     }
     EXPECT_EQ(app.Close(), 0u);
@@ -66,7 +66,7 @@ TEST_F(SwitchingTest, FailureShowsTheErrorBoxAndTheWindowGoesOn)
     CreateDirectoryA(m_game.Path().c_str(), nullptr);
     app.Click(app.Control("Button", "Version 2.0"));
     EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0!");
-    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), ProgramEntry("TESTFILE"));
+    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", ProgramEntry("TESTFILE")));
     EXPECT_EQ(app.Close(), 0u);
 }
 
@@ -78,7 +78,7 @@ TEST_F(SwitchingTest, Smoke)
     EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), m_game.Path() + "\\");
     app.Click(app.Control("Button", "Version 2.0B"));
     EXPECT_EQ(app.AnswerBox(300000).text, "Cambiado a Empires 2.0B!");
-    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), ProgramEntry("TESTFILE2"));
+    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", ProgramEntry("TESTFILE2")));
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
     EXPECT_EQ(app.Close(), 0u);
 }

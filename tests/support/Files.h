@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 // The file's bytes; "<missing>" when it cannot be opened.
@@ -9,6 +11,10 @@ std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 DWORD AttributesOf(const std::string& path);
 bool Exists(const std::string& path);
+
+// Whether the file holds exactly these bytes; on failure says the sizes and where they differ,
+// never the bytes themselves (they are whole executables).
+::testing::AssertionResult HoldsBytes(const std::string& path, const std::string& expected);
 
 // The bytes of an embedded entry of the given module (Trobelin.exe loaded as data).
 std::string EntryBytes(HMODULE module, const char* name);

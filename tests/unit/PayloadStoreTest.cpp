@@ -74,7 +74,7 @@ TEST_F(PayloadStoreTest, ReplacesAnyExistingFileWithExactlyTheEntry)
     }
     // The biggest entry, into a new file.
     SaveResourceToFile(kPayloadType, kPayload20Exe, m_folder / "Empires2.exe", TrobelinImage());
-    EXPECT_EQ(ReadBytes(m_folder / "Empires2.exe"), EntryBytes(TrobelinImage(), kPayload20Exe));
+    EXPECT_TRUE(HoldsBytes(m_folder / "Empires2.exe", EntryBytes(TrobelinImage(), kPayload20Exe)));
 }
 
 TEST_F(PayloadStoreTest, UnknownEntryTouchesNothing)
@@ -134,7 +134,7 @@ TEST_F(PayloadStoreTest, LeftoverFromAKilledRunIsConsumed)
     const std::string target = m_folder / "age.dll";
     WriteBytes(TemporaryPathFor(target), std::string(5000, 'j'));
     SaveResourceToFile(kPayloadType, kPayloadAddon, target, TrobelinImage());
-    EXPECT_EQ(ReadBytes(target), EntryBytes(TrobelinImage(), kPayloadAddon));
+    EXPECT_TRUE(HoldsBytes(target, EntryBytes(TrobelinImage(), kPayloadAddon)));
     EXPECT_FALSE(Exists(TemporaryPathFor(target)));
 }
 
@@ -150,7 +150,7 @@ TEST_F(PayloadStoreTest, FullDriveKeepsTheOldExecutable)
     ASSERT_EQ(ReadBytes(target), old);
 
     EXPECT_EQ(FailureOf(kPayload20Exe, target), "Stream write error");
-    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_TRUE(HoldsBytes(target, old));
     EXPECT_FALSE(Exists(TemporaryPathFor(target)));
 }
 

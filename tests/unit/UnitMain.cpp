@@ -13,7 +13,8 @@ HANDLE StartSelf(const std::string& arguments)
 {
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string commandLine = "\"" + std::string(self) + "\" " + arguments;
+    std::string commandLine = "\"";
+    commandLine.append(self).append("\" ").append(arguments);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -23,22 +23,22 @@ protected:
 TEST_F(VersionCommandsTest, EachVersionLeavesItsSetOfFiles)
 {
     SwitchToVersion20B(m_state, m_view);
-    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), Entry(kPayload20aExe));
-    EXPECT_EQ(ReadBytes(m_game / "age.dll"), Entry(kPayloadAddon));
+    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
+    EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
 
     SwitchToVersion20A(m_state, m_view);
-    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), Entry(kPayload20aExe));
-    EXPECT_EQ(ReadBytes(m_game / "age.dll"), Entry(kPayloadAddon));  // the add-on stays
+    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
+    EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));  // the add-on stays
     EXPECT_FALSE(Exists(m_game / "on.ini"));
 
     SwitchToVersion20B(m_state, m_view);
     SwitchToVersion20(m_state, m_view);
-    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), Entry(kPayload20Exe));
+    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
     EXPECT_FALSE(Exists(m_game / "on.ini"));
 
     SwitchToVersion20(m_state, m_view);  // twice: writes again, confirms again
-    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), Entry(kPayload20Exe));
+    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
 
     EXPECT_EQ(m_view.infos, (std::vector<std::string>{"Cambiado a Empires 2.0B!", "Cambiado a Empires 2.0A!",
                                                        "Cambiado a Empires 2.0B!", "Cambiado a Empires 2.0!",
@@ -55,8 +55,8 @@ TEST_F(VersionCommandsTest, NoStoredFolderWritesIntoTheCurrentDirectory)
     SwitchToVersion20B(bare, m_view);
     SetCurrentDirectoryA(previous);
 
-    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), Entry(kPayload20aExe));
-    EXPECT_EQ(ReadBytes(m_game / "age.dll"), Entry(kPayloadAddon));
+    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
+    EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
     EXPECT_EQ(m_view.infos, std::vector<std::string>{"Cambiado a Empires 2.0B!"});
 }
@@ -75,7 +75,7 @@ TEST_F(VersionCommandsTest, FailedStepStopsTheCommandWithoutConfirmation)
     SetFileAttributesA((m_game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_THROW(SwitchToVersion20B(m_state, m_view), EFCreateError);
     EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), "old game");
-    EXPECT_EQ(ReadBytes(m_game / "age.dll"), Entry(kPayloadAddon));
+    EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
 
     // 2.0A fails before it removes the marker.
