@@ -101,7 +101,7 @@ void TForm1::Create()
     const LayoutRow& form = m_layout.form;
     m_formBackground = Brush(CreateSolidBrush(form.background.Resolve()));
     m_formFont = MakeFont(form);
-    RegisterClassOnce(kFormClassName, LoadIconA(Application::Instance(), "MAINICON"), nullptr);
+    RegisterClassOnce(kFormClassName, "MAINICON", nullptr);
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     RECT frame{0, 0, Scale(form.width), Scale(form.height)};

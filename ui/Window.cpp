@@ -10,7 +10,7 @@ Window::~Window()
         DestroyWindow(m_hwnd);
 }
 
-void Window::RegisterClassOnce(const char* className, HICON icon, HBRUSH background)
+void Window::RegisterClassOnce(const char* className, const char* iconName, HBRUSH background)
 {
     WNDCLASSEXA existing{};
     existing.cbSize = sizeof existing;
@@ -20,8 +20,10 @@ void Window::RegisterClassOnce(const char* className, HICON icon, HBRUSH backgro
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = Procedure;
     windowClass.hInstance = Application::Instance();
-    windowClass.hIcon = icon;
-    windowClass.hIconSm = icon;
+    // The caption wants the small size; the system scales the one stored image for it.
+    windowClass.hIcon = LoadIconA(Application::Instance(), iconName);
+    windowClass.hIconSm = static_cast<HICON>(LoadImageA(Application::Instance(), iconName, IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = background;
     windowClass.lpszClassName = className;

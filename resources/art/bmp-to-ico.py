@@ -10,6 +10,7 @@ header_size, width, height = struct.unpack_from("<IiI", bmp, 14)
 bits = struct.unpack_from("<H", bmp, 28)[0]
 assert bits == 24, "expected a 24-bit BMP"
 dib_header = bytearray(bmp[14:14 + 40])
+struct.pack_into("<I", dib_header, 0, 40)  # a plain BITMAPINFOHEADER, whatever the BMP had
 struct.pack_into("<i", dib_header, 8, height * 2)
 struct.pack_into("<I", dib_header, 20, 0)  # image size: may be zero for BI_RGB
 pixels = bmp[offset:offset + ((width * 3 + 3) & ~3) * height]

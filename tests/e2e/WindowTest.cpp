@@ -200,3 +200,33 @@ TEST_F(WindowTest, LinksGoToTheShellOncePerClick)
     EXPECT_NE(recorded.find("\"http://www.example.org/foro/\""), std::string::npos) << recorded;
     EXPECT_TRUE(m_app.HasNoBox(200));
 }
+
+// At 120 dots per inch places, sizes and fonts grow by 120/96, as the window was designed at 96.
+TEST(WindowScaling, At120DotsPerInchEverythingGrowsByAQuarter)
+{
+    HKEY fonts = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_CONFIG, "Software\\Fonts", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &fonts,
+                              nullptr), ERROR_SUCCESS);
+    const DWORD dpi120 = 120, dpi96 = 96;
+    RegSetValueExA(fonts, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi120), sizeof dpi120);
+    {
+        TempFolder program;
+        ProgramUnderTest app(program.Path(), program.Path());
+        RegSetValueExA(fonts, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi96), sizeof dpi96);
+        ASSERT_TRUE(app.MainWindow());
+        RECT client;
+        GetClientRect(app.MainWindow(), &client);
+        EXPECT_EQ(client.right, 751);  // 601 * 1.25
+        EXPECT_EQ(client.bottom, 380);
+        const RECT edit = ClientRectOf(app.PathBox(), app.MainWindow());
+        EXPECT_EQ(edit.left, 280);
+        EXPECT_EQ(edit.top, 350);
+        EXPECT_EQ(edit.right - edit.left, 371);
+        const RECT button = ClientRectOf(app.Control("Button", "Version 2.0A"), app.MainWindow());
+        EXPECT_EQ(button.left, 440);
+        EXPECT_EQ(button.bottom - button.top, 41);
+        EXPECT_EQ(app.Close(), 0u);
+    }
+    RegSetValueExA(fonts, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi96), sizeof dpi96);
+    RegCloseKey(fonts);
+}
