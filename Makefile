@@ -9,7 +9,7 @@ X64   := $(BUILD)/x64
 JOBS  ?= $(shell nproc)
 export TROBELIN_BUILD := $(BUILD)
 
-.PHONY: all deps build build-i686 build-x64 run test bench screenshot clean
+.PHONY: all deps build build-i686 build-x64 run test bench dist screenshot clean
 
 all: build
 
@@ -46,6 +46,9 @@ test: build
 
 bench: build
 	@scripts/wine-run $(X64)/bench/switch_bench.exe
+
+dist: build-i686
+	@scripts/make-dist $(ROOT) $(BUILD)
 
 screenshot: build
 	@scripts/screenshot $(X64)/Trobelin.exe docs/window.png

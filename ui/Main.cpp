@@ -5,6 +5,7 @@
 
 #include <objbase.h>
 
+#include <cstdlib>
 #include <exception>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
@@ -26,3 +27,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return 1;
     }
 }
+
+// The library's default terminate handler names the exception type, and brings the whole C++
+// name demangler (about 50 KB) with it. Nothing is printed from a GUI program anyway.
+namespace __gnu_cxx {
+void __verbose_terminate_handler()
+{
+    std::abort();
+}
+}  // namespace __gnu_cxx
