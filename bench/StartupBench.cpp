@@ -1,0 +1,139 @@
+// StartupBench.cpp: from process creation to the main window shown, painted and waiting
+// for input, for Trobelin.exe against a minimal window program, alternating in one run.
+// Also the peak working set of each. Runs inside a Wine virtual desktop (scripts/in-desktop).
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Measure {
+    double seconds = 0;
+    SIZE_T peakWorkingSet = 0;
+    bool isOk = false;
+};
+
+struct Search {
+    DWORD processId;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK Match(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<Search*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (owner == search->processId && IsWindowVisible(window) && lstrcmpA(name, search->className) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+Measure StartOnce(const std::string& program, const std::string& folder, const char* className)
+{
+    Measure measure;
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string commandLine = "\"" + program + "\"";
+    QueryPerformanceCounter(&start);
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                        &startup, &process))
+        return measure;
+    Search search{process.dwProcessId, className, nullptr};
+    for (int i = 0; i < 20000 && !search.found; ++i) {
+        EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
+        if (!search.found)
+            Sleep(1);
+    }
+    // Idle means the first paint is done and the program waits for input.
+    WaitForInputIdle(process.hProcess, 10000);
+    QueryPerformanceCounter(&end);
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters);
+    measure.seconds = double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+    measure.peakWorkingSet = counters.PeakWorkingSetSize;
+    measure.isOk = search.found != nullptr;
+    if (search.found)
+        PostMessageA(search.found, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return measure;
+}
+
+template <typename T>
+T Median(std::vector<T> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int Finish(int code)
+{
+    std::fflush(stdout);
+    if (const char* exitFile = std::getenv("TROBELIN_EXIT_FILE"))
+        if (FILE* file = std::fopen(exitFile, "w")) {
+            std::fprintf(file, "%d\n", code);
+            std::fclose(file);
+        }
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(20, std::atoi(argv[1])) : 25;
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string folder = self;
+    folder.resize(folder.find_last_of('\\') + 1);
+    const std::string trobelin = folder + "..\\Trobelin.exe";
+    const std::string minimal = folder + "minimal_window.exe";
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string work = std::string(temp) + "trobelin-startup-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(work.c_str(), nullptr);  // no aok.ini there: a first start
+
+    std::vector<double> trobelinTimes, minimalTimes;
+    std::vector<SIZE_T> trobelinPeaks, minimalPeaks;
+    StartOnce(trobelin, work, "TForm1");  // warm the file cache for both
+    StartOnce(minimal, work, "MinimalWindow");
+    for (int i = 0; i < rounds; ++i) {
+        const Measure a = StartOnce(trobelin, work, "TForm1");
+        const Measure b = StartOnce(minimal, work, "MinimalWindow");
+        if (!a.isOk || !b.isOk) {
+            std::printf("a window did not appear (round %d)\n", i);
+            return Finish(1);
+        }
+        trobelinTimes.push_back(a.seconds);
+        minimalTimes.push_back(b.seconds);
+        trobelinPeaks.push_back(a.peakWorkingSet);
+        minimalPeaks.push_back(b.peakWorkingSet);
+    }
+    RemoveDirectoryA(work.c_str());
+    const double t = Median(trobelinTimes), m = Median(minimalTimes);
+    std::printf("rounds: %d (alternating)\n", rounds);
+    std::printf("start-up to first paint, Trobelin:  %.1f ms\n", t * 1000);
+    std::printf("start-up to first paint, minimal:   %.1f ms\n", m * 1000);
+    std::printf("ratio:                              %.3f (goal <= 1.25)\n", t / m);
+    std::printf("peak working set, Trobelin/minimal: %lu / %lu KB (ratio %.2f)\n",
+                static_cast<unsigned long>(Median(trobelinPeaks) / 1024),
+                static_cast<unsigned long>(Median(minimalPeaks) / 1024),
+                double(Median(trobelinPeaks)) / double(Median(minimalPeaks)));
+    return Finish(0);
+}
