@@ -1,7 +1,7 @@
 // FolderDialog.cpp: SHBrowseForFolderA with the previous choice preselected.
 #include "FolderDialog.h"
 
-#include <shlobj.h>
+#include "ShellLibrary.h"
 
 #include <vector>
 
@@ -57,7 +57,7 @@ public:
     ~ItemIdList()
     {
         IMalloc* allocator = nullptr;
-        if (m_list && SUCCEEDED(SHGetMalloc(&allocator))) {
+        if (m_list && SUCCEEDED(ShellLibrary::Get()->GetMalloc(&allocator))) {
             allocator->Free(m_list);
             allocator->Release();
         }
@@ -93,7 +93,7 @@ ItemIdList ParsePath(const std::string& path)
     if (length > 0) {
         std::wstring wide(static_cast<size_t>(length), L'\0');
         MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
-        SHParseDisplayName(wide.c_str(), nullptr, list.Put(), 0, nullptr);
+        ShellLibrary::Get()->ParseDisplayName(wide.c_str(), nullptr, list.Put(), 0, nullptr);
     }
     return list;
 }
@@ -102,6 +102,9 @@ ItemIdList ParsePath(const std::string& path)
 
 bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
 {
+    const ShellLibrary* shell = ShellLibrary::Get();
+    if (!shell)
+        return false;  // no shell: as if the user cancelled
     char displayName[MAX_PATH] = {};
     ItemIdList initial = folder.empty() ? ItemIdList() : ParsePath(folder);
     Preselection preselection{&folder, initial.Get()};
@@ -121,12 +124,12 @@ bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
     {
         DisabledWindows disabled;
         CriticalErrorsOff noPrompts;
-        *chosen.Put() = SHBrowseForFolderA(&browse);
+        *chosen.Put() = shell->BrowseForFolder(&browse);
     }
     if (!chosen.Get())
         return false;
     char path[MAX_PATH] = {};
-    if (!SHGetPathFromIDListA(chosen.Get(), path))
+    if (!shell->PathFromIdList(chosen.Get(), path))
         return false;
     folder = path;
     return true;

@@ -2,9 +2,7 @@
 #include "Links.h"
 
 #include "Application.h"
-
-#include <windows.h>
-#include <shellapi.h>
+#include "ShellLibrary.h"
 
 std::string HostOf(const std::string& address)
 {
@@ -16,5 +14,6 @@ std::string HostOf(const std::string& address)
 
 void OpenAddress(const char* address)
 {
-    ShellExecuteA(Application::MainWindow(), "open", address, nullptr, nullptr, SW_SHOW);
+    if (const ShellLibrary* shell = ShellLibrary::Get())
+        shell->Execute(Application::MainWindow(), "open", address, nullptr, nullptr, SW_SHOW);
 }

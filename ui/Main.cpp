@@ -3,15 +3,11 @@
 #include "Empires.h"
 #include "MessageBoxes.h"
 
-#include <objbase.h>
-
 #include <cstdlib>
 #include <exception>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    // The folder dialog is a shell component and needs COM on this thread.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     Application::Initialize(instance);
     try {
         TForm1 form(ParseFormLayout(LoadLayoutText(instance, "MAINFORM")));
