@@ -166,6 +166,16 @@ void ProgramUnderTest::Click(HWND button) const
 
 BoxContent ProgramUnderTest::AnswerBox(DWORD timeoutMs) const
 {
+    return CloseBox(0, timeoutMs);
+}
+
+BoxContent ProgramUnderTest::CloseBoxWithKey(WPARAM key, DWORD timeoutMs) const
+{
+    return CloseBox(key, timeoutMs);
+}
+
+BoxContent ProgramUnderTest::CloseBox(WPARAM key, DWORD timeoutMs) const
+{
     BoxContent content;
     HWND box = nullptr;
     if (!WaitFor([&] { return (box = FindTopLevel("#32770", IsMessageBox)) != nullptr; }, timeoutMs)) {
@@ -180,8 +190,15 @@ BoxContent ProgramUnderTest::AnswerBox(DWORD timeoutMs) const
     content.text = text;
     const HWND icon = GetDlgItem(box, 0x440);  // the message box's icon control
     content.hasIcon = icon && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
-    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    WaitFor([&] { return !IsWindow(box); }, 10000);
+    if (key) {
+        // The keys go to the focused button of the box, as a keyboard's would.
+        PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, key, 1);
+        PostMessageA(GetDlgItem(box, IDOK), WM_KEYUP, key, 0xC0000001);
+    } else {
+        PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    }
+    if (!WaitFor([&] { return !IsWindow(box); }, 10000))
+        ADD_FAILURE() << "the message box did not close";
     return content;
 }
 

@@ -31,6 +31,8 @@ public:
     void Click(HWND button) const;
     // Waits for a message box of the program, reads it and presses its OK button.
     BoxContent AnswerBox(DWORD timeoutMs = 60000) const;
+    // Waits for a message box and closes it with a key (Enter or Esc) instead of the button.
+    BoxContent CloseBoxWithKey(WPARAM key, DWORD timeoutMs = 60000) const;
     // True when no message box of the program shows within the time.
     bool HasNoBox(DWORD waitMs) const;
     // Closes the main window and returns the exit code.
@@ -53,6 +55,7 @@ public:
     HANDLE Process() const { return m_process.hProcess; }
 
 private:
+    BoxContent CloseBox(WPARAM key, DWORD timeoutMs) const;
     bool SendSelection(HWND dialog, const std::string& path) const;
     std::string ReadSelectedFolderName(HWND dialog) const;
     HWND FindTopLevel(const char* className, bool (*accept)(HWND) = nullptr) const;

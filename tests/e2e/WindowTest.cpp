@@ -130,6 +130,24 @@ TEST_F(WindowTest, EnterRightAfterStartSwitchesTo20A)
     EXPECT_TRUE(HoldsBytes(m_program / "Empires2.exe", ProgramEntry("TESTFILE2")));  // no folder stored
 }
 
+TEST_F(WindowTest, BoxesCloseWithEnterAndEscAndGiveTheFocusBack)
+{
+    // A click gives its button the focus, as a mouse click does; after the box the focus
+    // must be back on that button, not lost to the window.
+    const HWND button = m_app.Control("Button", "Version 2.0");
+    for (WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+        m_app.Click(button);
+        EXPECT_EQ(m_app.CloseBoxWithKey(key).text, "Cambiado a Empires 2.0!");
+        EXPECT_EQ(WaitForFocus(m_app, button), button);
+    }
+    // The error box too: a folder in the executable's place makes the write fail.
+    DeleteFileA((m_program / "Empires2.exe").c_str());
+    CreateDirectoryA((m_program / "Empires2.exe").c_str(), nullptr);
+    m_app.Click(button);
+    EXPECT_TRUE(m_app.CloseBoxWithKey(VK_ESCAPE).hasIcon);
+    EXPECT_EQ(WaitForFocus(m_app, button), button);
+}
+
 TEST_F(WindowTest, AboutBoxShowsItsEightLines)
 {
     ClickAt(m_app.Control("Static", "?"));
