@@ -17,10 +17,12 @@ set(TROBELIN_PAYLOAD_FILES
     ${TROBELIN_PAYLOAD_DIR}/TESTFILE4.bin)
 
 if(TROBELIN_GAME_FILES_DIR)
-    set(own_files "empires2-2.0.exe;TESTFILE;2560000"
-                  "empires2-2.0a.exe;TESTFILE2;2555904"
-                  "age.dll;TESTFILE3;798720")
-    foreach(entry IN LISTS own_files)
+    # file name | entry | size
+    set(own_files "empires2-2.0.exe|TESTFILE|2560000"
+                  "empires2-2.0a.exe|TESTFILE2|2555904"
+                  "age.dll|TESTFILE3|798720")
+    foreach(row IN LISTS own_files)
+        string(REPLACE "|" ";" entry "${row}")
         list(GET entry 0 file_name)
         list(GET entry 1 resource_name)
         list(GET entry 2 expected_size)
@@ -30,7 +32,7 @@ if(TROBELIN_GAME_FILES_DIR)
         endif()
         file(SIZE "${source}" actual_size)
         if(NOT actual_size EQUAL expected_size AND NOT TROBELIN_ALLOW_OTHER_SIZES)
-            message(FATAL_ERROR "Game file ${source}: expected ${expected_size} bytes, found ${actual_size}. "
+            message(FATAL_ERROR "Game file ${file_name}: expected ${expected_size} bytes, found ${actual_size}. "
                                 "Set TROBELIN_ALLOW_OTHER_SIZES=ON to build with it anyway.")
         endif()
         configure_file("${source}" "${TROBELIN_PAYLOAD_DIR}/${resource_name}.bin" COPYONLY)
