@@ -1,8 +1,6 @@
 // Application.cpp: start-up services and the message loop.
 #include "Application.h"
 
-#include <commctrl.h>
-
 namespace {
 HINSTANCE g_instance = nullptr;
 HWND g_mainWindow = nullptr;
@@ -11,8 +9,6 @@ HWND g_mainWindow = nullptr;
 void Application::Initialize(HINSTANCE instance)
 {
     g_instance = instance;
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
 }
 
 HINSTANCE Application::Instance() { return g_instance; }

@@ -6,7 +6,7 @@ inline constexpr char kApplicationTitle[] = "Trobelin";
 
 class Application {
 public:
-    // Registers the controls the window uses. Call once before any window is made.
+    // Call once before any window is made.
     static void Initialize(HINSTANCE instance);
     static HINSTANCE Instance();
     static const char* Title() { return kApplicationTitle; }

@@ -129,7 +129,6 @@ void TForm1::Create()
         SetWindowPos(control->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!tabOrder.empty())
         m_lastFocus = tabOrder.front()->window;
-    AddHints();
 
     if (m_onCreate)
         RunGuarded([this] { (this->*m_onCreate)(); });
@@ -193,8 +192,21 @@ RECT TForm1::ScaledRect(const LayoutRow& row) const
     return RECT{Scale(row.left), Scale(row.top), Scale(row.left + row.width), Scale(row.top + row.height)};
 }
 
+// The hint window comes from the common controls library, which costs start-up time; it
+// is made when the mouse first comes over the window, before any hint could show.
 void TForm1::AddHints()
 {
+    static const bool isLoaded = [] {
+        const HMODULE library = LoadLibraryA("comctl32.dll");
+        using Initialize = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        const auto initialize = library ? reinterpret_cast<Initialize>(
+                                              reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")))
+                                        : nullptr;
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        return initialize && initialize(&controls);
+    }();
+    if (!isLoaded)
+        return;
     m_hints = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                               Application::Instance(), nullptr);
@@ -283,6 +295,12 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         Paint();
         return 0;
+    case WM_SETCURSOR:
+        if (!m_hasHints) {
+            m_hasHints = true;
+            AddHints();
+        }
+        return Window::OnMessage(message, wParam, lParam);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
         return ColorControl(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));

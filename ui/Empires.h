@@ -63,6 +63,7 @@ private:
     Brush m_formBackground;
     HWND m_lastFocus = nullptr;
     HWND m_hints = nullptr;
+    bool m_hasHints = false;
     int m_dpi = 96;
 };
 
