@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include "Median.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -73,13 +75,6 @@ Measure StartOnce(const std::string& program, const std::string& folder, const c
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return measure;
-}
-
-template <typename T>
-T Median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 int Finish(int code)

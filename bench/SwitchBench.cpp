@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "Median.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -55,12 +57,6 @@ double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Committed private memory of this process, walked region by region: Wine reports no

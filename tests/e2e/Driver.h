@@ -51,7 +51,6 @@ public:
     // The text of the program's hint window once it shows, or "" if none shows in time.
     std::string VisibleHint(DWORD timeoutMs) const;
 
-    DWORD ProcessId() const { return m_process.dwProcessId; }
     HANDLE Process() const { return m_process.hProcess; }
 
 private:
