@@ -1,6 +1,7 @@
 # Trobelin: `make run` and `make test` install what is missing, build and run.
-# Two builds: build/i686 is the shipped 32-bit Trobelin.exe; build/x64 is the same sources
-# for 64-bit Windows with the tests, which run there under Wine (see the README).
+# Two builds: build/i686 is the shipped 32-bit Trobelin.exe, which the end-to-end tests drive;
+# build/x64 is the same sources for 64-bit Windows with the unit tests and the drivers
+# (see the README).
 ROOT  := $(abspath .)
 BUILD := $(ROOT)/build
 CACHE := $(ROOT)/.cache
@@ -35,14 +36,12 @@ build-x64: deps build-i686
 build: build-i686 build-x64
 
 run: build-i686
-	@if [ -n "$$DISPLAY" ]; then scripts/wine-run $(I686)/Trobelin.exe; \
-	 else echo "No display: running under Xvfb"; xvfb-run -a scripts/wine-run $(I686)/Trobelin.exe; fi
+	@if [ -n "$$DISPLAY" ]; then cd $(I686) && $(ROOT)/scripts/wine-run $(I686)/Trobelin.exe; \
+	 else echo "No display: running under Xvfb and saving a screenshot"; \
+	   scripts/run-headless $(I686)/Trobelin.exe $(BUILD)/run.png; fi
 
 test: build
-	@bash -c 'source scripts/wine-env && ensure_prefix'
-	@scripts/small-drive mount $(BUILD) || true
-	@cd $(X64) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure; \
-	  status=$$?; $(ROOT)/scripts/small-drive unmount $(BUILD) || true; exit $$status
+	@scripts/run-tests $(BUILD)
 
 bench: build
 	@echo "== switching"; scripts/wine-run $(X64)/bench/switch_bench.exe

@@ -56,28 +56,93 @@ bool WaitFor(Condition condition, DWORD timeoutMs)
     return true;
 }
 
+// The program file's PE header: its machine and preferred image base.
+struct ImageHeader {
+    bool is32Bit = false;
+    ULONGLONG preferredBase = 0;
+    std::string dosHeader;  // the first bytes, to recognise the image in the running process
+};
+
+ImageHeader ReadImageHeader(const std::string& path)
+{
+    ImageHeader header;
+    const std::string bytes = ReadBytes(path).substr(0, 4096);
+    if (bytes.size() < sizeof(IMAGE_DOS_HEADER))
+        return header;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+    const size_t ntOffset = static_cast<size_t>(dos->e_lfanew);
+    if (ntOffset + sizeof(IMAGE_NT_HEADERS64) > bytes.size())
+        return header;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(bytes.data() + ntOffset);
+    header.is32Bit = nt->FileHeader.Machine == IMAGE_FILE_MACHINE_I386;
+    header.preferredBase = header.is32Bit
+        ? nt->OptionalHeader.ImageBase
+        : reinterpret_cast<const IMAGE_NT_HEADERS64*>(nt)->OptionalHeader.ImageBase;
+    header.dosHeader = bytes.substr(0, ntOffset + 4);
+    return header;
+}
+
+// Under qemu's user-mode emulator (machines that cannot run 32-bit code natively), a 32-bit
+// program's own addresses are seen shifted from outside: the emulator keeps its guest space
+// at an offset in the real process. The offset is found where the program's image appears.
+ULONGLONG FindAddressOffset(HANDLE process, const ImageHeader& header)
+{
+    std::string seen(header.dosHeader.size(), '\0');
+    for (ULONGLONG offset = 0; offset <= 0x1000000; offset += 0x1000) {
+        SIZE_T read = 0;
+        if (ReadProcessMemory(process, reinterpret_cast<void*>(header.preferredBase + offset), seen.data(),
+                              seen.size(), &read) &&
+            read == seen.size() && seen == header.dosHeader)
+            return offset;
+    }
+    ADD_FAILURE() << "the program's image was not found in its process";
+    return 0;
+}
+
 // Memory inside the program, for messages whose pointers the system does not carry across.
+// Address() is the address as the program sees it, to put in a message; reads and writes
+// go through the address as seen from outside.
 class RemoteMemory {
 public:
-    RemoteMemory(HANDLE process, size_t size)
-        : m_process(process), m_address(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
+    RemoteMemory(HANDLE process, size_t size, ULONGLONG addressOffset)
+        : m_process(process),
+          m_address(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)),
+          m_offset(addressOffset) {}
     RemoteMemory(const RemoteMemory&) = delete;
     RemoteMemory& operator=(const RemoteMemory&) = delete;
     ~RemoteMemory() { if (m_address) VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE); }
-    void* Address() const { return m_address; }
+    ULONGLONG Address() const { return reinterpret_cast<ULONGLONG>(m_address); }
     bool Write(const void* bytes, size_t size, size_t offset = 0) const
     {
-        return WriteProcessMemory(m_process, static_cast<char*>(m_address) + offset, bytes, size, nullptr);
+        return m_address && WriteProcessMemory(m_process, Outside(offset), bytes, size, nullptr);
     }
     bool Read(void* bytes, size_t size, size_t offset = 0) const
     {
-        return ReadProcessMemory(m_process, static_cast<char*>(m_address) + offset, bytes, size, nullptr);
+        return m_address && ReadProcessMemory(m_process, Outside(offset), bytes, size, nullptr);
     }
 
 private:
+    void* Outside(size_t offset) const { return reinterpret_cast<void*>(Address() + m_offset + offset); }
+
     HANDLE m_process;
     void* m_address;
+    ULONGLONG m_offset;
 };
+
+// TVITEMA as a 32-bit program lays it out: every pointer and handle is four bytes.
+struct TreeItem32 {
+    UINT mask;
+    DWORD item;
+    UINT state;
+    UINT stateMask;
+    DWORD text;
+    int textMax;
+    int image;
+    int selectedImage;
+    int children;
+    DWORD param;
+};
+static_assert(sizeof(TreeItem32) == 40);
 
 }  // namespace
 
@@ -125,6 +190,20 @@ ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::
     // A 32-bit program on a machine that cannot run 32-bit code natively starts slowly.
     if (!WaitFor([&] { return (m_mainWindow = FindTopLevel("TForm1")) != nullptr; }, 300000))
         ADD_FAILURE() << "the main window did not appear";
+}
+
+ULONGLONG ProgramUnderTest::AddressOffset() const
+{
+    if (!m_hasAddressOffset) {
+        m_addressOffset = FindAddressOffset(m_process.hProcess, ReadImageHeader(ProgramPath()));
+        m_hasAddressOffset = true;
+    }
+    return m_addressOffset;
+}
+
+bool ProgramUnderTest::Is32Bit() const
+{
+    return ReadImageHeader(ProgramPath()).is32Bit;
 }
 
 ProgramUnderTest::~ProgramUnderTest()
@@ -238,17 +317,21 @@ bool ProgramUnderTest::SelectFolder(HWND dialog, const std::string& path) const
 
 bool ProgramUnderTest::SendSelection(HWND dialog, const std::string& path) const
 {
-    std::wstring wide(path.begin(), path.end());
+    // The path is in the ANSI code page, as the program and its folders name it.
+    std::wstring wide(path.size() + 1, L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size())));
+    if (wide.empty())
+        return false;
     LPITEMIDLIST list = nullptr;
     if (FAILED(SHParseDisplayName(wide.c_str(), nullptr, &list, 0, nullptr)))
         return false;
     const UINT size = ILGetSize(list);
-    RemoteMemory remote(m_process.hProcess, size);
+    RemoteMemory remote(m_process.hProcess, size, AddressOffset());
     const bool isWritten = remote.Write(list, size);
     CoTaskMemFree(list);
     if (!isWritten)
         return false;
-    SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(remote.Address()));
+    SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, static_cast<LPARAM>(remote.Address()));
     return true;
 }
 
@@ -266,14 +349,24 @@ std::string ProgramUnderTest::ReadSelectedFolderName(HWND dialog) const
     if (!item)
         return "<nothing selected>";
     constexpr size_t kTextSize = 260;
-    RemoteMemory remote(m_process.hProcess, sizeof(TVITEMA) + kTextSize);
-    TVITEMA request{};
-    request.mask = TVIF_TEXT;
-    request.hItem = item;
-    request.pszText = static_cast<char*>(remote.Address()) + sizeof(TVITEMA);
-    request.cchTextMax = kTextSize;
-    remote.Write(&request, sizeof request);
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote.Address()));
+    RemoteMemory remote(m_process.hProcess, sizeof(TVITEMA) + kTextSize, AddressOffset());
+    const ULONGLONG textAddress = remote.Address() + sizeof(TVITEMA);
+    if (Is32Bit()) {
+        TreeItem32 request{};
+        request.mask = TVIF_TEXT;
+        request.item = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(item));
+        request.text = static_cast<DWORD>(textAddress);
+        request.textMax = kTextSize;
+        remote.Write(&request, sizeof request);
+    } else {
+        TVITEMA request{};
+        request.mask = TVIF_TEXT;
+        request.hItem = item;
+        request.pszText = reinterpret_cast<char*>(textAddress);
+        request.cchTextMax = kTextSize;
+        remote.Write(&request, sizeof request);
+    }
+    SendMessageA(tree, TVM_GETITEMA, 0, static_cast<LPARAM>(remote.Address()));
     char text[kTextSize] = {};
     remote.Read(text, kTextSize - 1, sizeof(TVITEMA));
     return text;

@@ -57,10 +57,16 @@ private:
     BoxContent CloseBox(WPARAM key, DWORD timeoutMs) const;
     bool SendSelection(HWND dialog, const std::string& path) const;
     std::string ReadSelectedFolderName(HWND dialog) const;
+    // How far the program's addresses are shifted when seen from this process (not zero
+    // only under an emulator), and whether the program is a 32-bit one.
+    ULONGLONG AddressOffset() const;
+    bool Is32Bit() const;
     HWND FindTopLevel(const char* className, bool (*accept)(HWND) = nullptr) const;
 
     PROCESS_INFORMATION m_process{};
     HWND m_mainWindow = nullptr;
+    mutable ULONGLONG m_addressOffset = 0;
+    mutable bool m_hasAddressOffset = false;
 };
 
 // The program under test: --program=PATH, or Trobelin.exe beside the driver.
