@@ -1,5 +1,6 @@
 // E2eMain.cpp: GoogleTest's main for the end-to-end driver. It runs inside a Wine virtual
 // desktop whose launcher loses the exit code, so the code also goes to TROBELIN_EXIT_FILE.
+#include "ChildProcesses.h"
 #include "Driver.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    EndChildrenWithThisProcess();
     ::testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--program=", 10) == 0)

@@ -106,3 +106,31 @@ TEST(FolderDialog, PreselectsAFolderOnAnyDrive)
     EXPECT_EQ(ReadBytes(program / "aok.ini"), "[Ruta]\r\nPath=" + game.Path() + "\\\r\n");
     EXPECT_EQ(app.Close(), 0u);
 }
+
+// Folder names in the ANSI code page (Windows-1252 here) go through the dialog, aok.ini, the
+// path box and the switch unchanged.
+TEST(FolderDialog, FolderNameWithSpanishLettersIsStoredAndSwitched)
+{
+    TempFolder program;
+    TempFolder root;
+    const std::string game = root / "Campa\xf1" "a de Le\xf3" "n";  // "Campaña de León"
+    ASSERT_TRUE(CreateDirectoryA(game.c_str(), nullptr));
+    WriteBytes(game + "\\empires2.exe", "game");
+
+    ProgramUnderTest app(program.Path(), program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    app.Click(app.Control("Button", "Cambiar"));
+    const HWND dialog = app.WaitForFolderDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(app.SelectFolder(dialog, game));
+    ProgramUnderTest::PressButton(dialog, IDOK);
+    EXPECT_EQ(app.AnswerBox().text, "Ruta actualizada");
+    EXPECT_EQ(ReadBytes(program / "aok.ini"), "[Ruta]\r\nPath=" + game + "\\\r\n");
+    EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), game + "\\");
+
+    app.Click(app.Control("Button", "Version 2.0B"));
+    EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0B!");
+    EXPECT_TRUE(HoldsBytes(game + "\\Empires2.exe", ProgramEntry("TESTFILE2")));
+    EXPECT_EQ(ReadBytes(game + "\\on.ini"), "onon");
+    EXPECT_EQ(app.Close(), 0u);
+}

@@ -93,7 +93,9 @@ TEST_F(WindowTest, ControlsSitAtTheirDesignedPlaces)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : c.className);
         const HWND control = m_app.Control(c.className, c.text);
-        ASSERT_TRUE(control);
+        EXPECT_TRUE(control);
+        if (!control)
+            continue;
         const RECT place = ClientRectOf(control, form);
         EXPECT_EQ(place.left, c.place.left);
         EXPECT_EQ(place.top, c.place.top);
@@ -173,7 +175,9 @@ TEST_F(WindowTest, HintsShowForControlsThatHaveThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : c.className);
         const HWND control = m_app.Control(c.className, c.text);
-        ASSERT_TRUE(control);
+        EXPECT_TRUE(control);
+        if (!control)
+            continue;
         RECT rect;
         GetWindowRect(control, &rect);
         SetCursorPos(rect.left + 3, rect.top + 3);

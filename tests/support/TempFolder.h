@@ -19,5 +19,18 @@ private:
     std::string m_path;
 };
 
+// Makes folder the current directory for as long as it lives, then puts the old one back,
+// however the test ends.
+class CurrentFolderScope {
+public:
+    explicit CurrentFolderScope(const std::string& folder);
+    CurrentFolderScope(const CurrentFolderScope&) = delete;
+    CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
+    ~CurrentFolderScope();
+
+private:
+    std::string m_previous;
+};
+
 // Deletes a folder and everything in it, clearing read-only bits on the way.
 void RemoveTree(const std::string& path);

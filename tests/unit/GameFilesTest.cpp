@@ -88,14 +88,11 @@ TEST_F(ReleaseReadOnlyTest, LeavesFoldersAloneAndSkipsMissingFiles)
 
 TEST_F(ReleaseReadOnlyTest, EmptyGameFolderLooksInTheCurrentDirectory)
 {
-    char previous[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, previous);
     WriteBytes(m_folder / "Empires2.exe", "exe");
     SetFileAttributesA((m_folder / "Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY);
-    SetCurrentDirectoryA(m_folder.Path().c_str());
-
-    ReleaseReadOnly(StateFor(""));
-
-    SetCurrentDirectoryA(previous);
+    {
+        const CurrentFolderScope current(m_folder.Path());
+        ReleaseReadOnly(StateFor(""));
+    }
     EXPECT_FALSE(AttributesOf(m_folder / "Empires2.exe") & FILE_ATTRIBUTE_READONLY);
 }

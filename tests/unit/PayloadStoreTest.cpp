@@ -89,11 +89,11 @@ TEST_F(PayloadStoreTest, UnknownEntryTouchesNothing)
 
 TEST_F(PayloadStoreTest, MissingFolderNamesTheFullPathAndCreatesNothing)
 {
-    char previous[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    SetCurrentDirectoryA(m_folder.Path().c_str());
-    const std::string failure = FailureOf(kPayloadMarker, "gone\\on.ini");  // relative: made absolute
-    SetCurrentDirectoryA(previous);
+    std::string failure;
+    {
+        const CurrentFolderScope current(m_folder.Path());
+        failure = FailureOf(kPayloadMarker, "gone\\on.ini");  // relative: made absolute
+    }
     EXPECT_EQ(failure, CreateErrorText(m_folder / "gone\\on.ini", ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(Exists(m_folder / "gone"));
 }

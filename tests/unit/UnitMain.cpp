@@ -3,6 +3,7 @@
 
 #include "core/PayloadStore.h"
 
+#include "ChildProcesses.h"
 #include "Files.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
 {
     if (RunHelperMode(argc, argv))
         return 0;
+    EndChildrenWithThisProcess();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

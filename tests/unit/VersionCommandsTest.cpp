@@ -49,11 +49,10 @@ TEST_F(VersionCommandsTest, NoStoredFolderWritesIntoTheCurrentDirectory)
 {
     AppState bare;
     DeriveGameFiles(bare, "");
-    char previous[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    SetCurrentDirectoryA(m_game.Path().c_str());
-    SwitchToVersion20B(bare, m_view);
-    SetCurrentDirectoryA(previous);
+    {
+        const CurrentFolderScope current(m_game.Path());
+        SwitchToVersion20B(bare, m_view);
+    }
 
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
     EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));
