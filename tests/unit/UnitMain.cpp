@@ -1,6 +1,7 @@
 // UnitMain.cpp: GoogleTest's main, plus the helper modes the tests start as other processes.
 #include "Helpers.h"
 
+#include "core/GameFileSwitch.h"
 #include "core/PayloadStore.h"
 
 #include "Files.h"
