@@ -67,7 +67,7 @@ private:
 void WritePrepared(const PlannedFile& file)
 {
     FileHandle out(CreateFileA(PreparedPathFor(file.Path()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               file.attributes, nullptr));
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.IsValid())
         throw EFCreateError(file.fullPath, GetLastError());
     if (file.entry.size > 0) {
@@ -79,6 +79,9 @@ void WritePrepared(const PlannedFile& file)
     }
     if (!FlushFileBuffers(out.Get()) || !out.Close())
         throw EWriteError();
+    // Set afterwards, exactly: a file created hidden also gets the archive bit.
+    if (file.didExist)
+        SetFileAttributesA(PreparedPathFor(file.Path()).c_str(), file.attributes);
 }
 
 // A file that is none of ours (the player's own or another patch's) is copied to .bak
@@ -172,6 +175,12 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
         const char* match = FindMatchingEntry(file.Path(), module);
         file.isForeign = match == nullptr;
         file.isChanging = file.isForeign || std::strcmp(match, file.change->entryName) != 0;
+    }
+    // A rollback trusts every kept file it finds, so none may be there before the switch
+    // (the clean-up removed ours; anything left is not).
+    for (const PlannedFile& file : plan) {
+        if (file.isChanging && GetFileAttributesA(KeptPathFor(file.Path()).c_str()) != INVALID_FILE_ATTRIBUTES)
+            throw EFCreateError(file.fullPath, ERROR_ALREADY_EXISTS);
     }
     return plan;
 }

@@ -73,8 +73,10 @@ std::optional<RollBackFailure> RollBack(const std::string& journalPath, const st
     std::optional<RollBackFailure> failure;
     for (const JournalRow& row : rows) {
         const std::string kept = KeptPathFor(row.gameFilePath);
+        const DWORD keptAttributes = GetFileAttributesA(kept.c_str());
         BOOL isBack = TRUE;
-        if (GetFileAttributesA(kept.c_str()) != INVALID_FILE_ATTRIBUTES)
+        // Only a file goes back: Wine would move a folder of that name over the game file.
+        if (keptAttributes != INVALID_FILE_ATTRIBUTES && !(keptAttributes & FILE_ATTRIBUTE_DIRECTORY))
             isBack = MoveFileExA(kept.c_str(), row.gameFilePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         else if (!row.didExist)
             isBack = DeleteFileA(row.gameFilePath.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
