@@ -249,7 +249,10 @@ void SwitchGameFiles(const std::vector<GameFileChange>& changes, HMODULE module)
             DeleteSideFiles(paths);
         throw EFCreateError(changing.front()->fullPath, error);
     }
-    DeleteSideFiles(paths);
+    for (const PlannedFile* file : changing) {
+        if (file->didExist)
+            DeleteFileA(KeptPathFor(file->Path()).c_str());
+    }
 }
 
 void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles)

@@ -38,20 +38,18 @@ const char* FindMatchingEntry(const std::string& path, HMODULE module)
     if (candidates.empty())
         return nullptr;
 
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    // Compared through a view of the file: no copy of a whole executable in memory.
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.IsValid())
         return nullptr;
-    std::vector<char> chunk(64 * 1024);
-    for (DWORD offset = 0; offset < data.nFileSizeLow && !candidates.empty();) {
-        DWORD read = 0;
-        if (!ReadFile(file.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr) || read == 0)
-            return nullptr;
-        std::erase_if(candidates, [&](const PayloadEntry& entry) {
-            return read > entry.size - offset ||
-                   std::memcmp(static_cast<const char*>(entry.bytes) + offset, chunk.data(), read) != 0;
-        });
-        offset += read;
-    }
+    if (data.nFileSizeLow == 0)
+        return candidates.front().name;
+    const MappingHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    const FileView view(mapping.Get() ? MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0) : nullptr);
+    if (!view.Get())
+        return nullptr;
+    std::erase_if(candidates, [&](const PayloadEntry& entry) {
+        return std::memcmp(entry.bytes, view.Get(), entry.size) != 0;
+    });
     return candidates.empty() ? nullptr : candidates.front().name;
 }

@@ -209,27 +209,31 @@ TEST_F(GameFileSwitchTest, FileThatIsAlreadyRightIsNotRewritten)
 
 TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
 {
-    struct Case { const char* file; void (*command)(const AppState&, MainView&); const char* entry; };
+    // A patched executable: the 2.0 one with its last byte changed, so only the end tells.
+    std::string patched = Entry(kPayload20Exe);
+    patched.back() ^= 1;
+    struct Case { const char* file; void (*command)(const AppState&, MainView&); const char* entry; std::string own; };
     const Case cases[] = {
-        {"Empires2.exe", SwitchToVersion20, kPayload20Exe},
-        {"Empires2.exe", SwitchToVersion20B, kPayload20aExe},
-        {"age.dll", SwitchToVersion20B, kPayloadAddon},
+        {"Empires2.exe", SwitchToVersion20, kPayload20Exe, "a player's own file"},
+        {"Empires2.exe", SwitchToVersion20B, kPayload20aExe, "a player's own file"},
+        {"Empires2.exe", SwitchToVersion20, kPayload20Exe, patched},
+        {"age.dll", SwitchToVersion20B, kPayloadAddon, "a player's own file"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " " + c.entry);
+        SCOPED_TRACE(std::string(c.file) + " " + c.entry + " over " + std::to_string(c.own.size()) + " bytes");
         RemoveTree(m_game.Path());
         CreateDirectoryA(m_game.Path().c_str(), nullptr);
         const std::string path = m_game / c.file;
-        WriteBytes(path, "a player's own file");
+        WriteBytes(path, c.own);
         c.command(m_state, m_view);
         EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
-        EXPECT_EQ(ReadBytes(path + ".bak"), "a player's own file");
+        EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
 
         // Another patch later: its file is replaced, the first copy stays.
         WriteBytes(path, "another patch");
         c.command(m_state, m_view);
         EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
-        EXPECT_EQ(ReadBytes(path + ".bak"), "a player's own file");
+        EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
     }
     // Files that are ours, and the marker, get no copy.
     RemoveTree(m_game.Path());
