@@ -20,22 +20,17 @@ bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>&
     if (!file.IsValid())
         return false;
     DWORD written = 0;
-    if (!WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size()) {
-        const DWORD error = written != text.size() && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
-        file.Close();
-        DeleteFileA(journalPath.c_str());
-        SetLastError(error ? error : ERROR_DISK_FULL);
-        return false;
-    }
+    const bool isWritten = WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                           written == text.size();
     // Without the flush a crash could leave the replaced files and no record of them.
-    if (!FlushFileBuffers(file.Get()) || !file.Close()) {
-        const DWORD error = GetLastError();
-        DeleteFileA(journalPath.c_str());
-        SetLastError(error);
-        return false;
-    }
-    return true;
+    if (isWritten && FlushFileBuffers(file.Get()) && file.Close())
+        return true;
+    // A full disk can report success with a short count and no error.
+    const DWORD error = GetLastError() ? GetLastError() : ERROR_DISK_FULL;
+    file.Close();
+    DeleteFileA(journalPath.c_str());
+    SetLastError(error);
+    return false;
 }
 
 std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPath,
