@@ -1,6 +1,9 @@
-// SwitchBench.cpp: the 2.0B switch (three entries through temporary files and atomic
-// replaces) against the plainest possible write of the same bytes, alternating in one run.
-// Prints both medians, their ratio, and the private bytes before and after a switch.
+// SwitchBench.cpp: the cost of the prepared, all-or-nothing switch. A 2.0 to 2.0B switch
+// (all three files) against (a) the same safe steps done by hand with plain calls (a new
+// file beside each target, write, flush, rename over it) and (b) a plain overwrite of each
+// target; and a 2.0A to 2.0B switch (the executable is already right) against the full
+// one. Every round starts from the same folder state and runs the variants in turn, so
+// the ratios compare times measured side by side in this run.
 #include "core/AppState.h"
 #include "core/GameFiles.h"
 #include "core/MainView.h"
@@ -13,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,20 +31,8 @@ public:
     int confirmations = 0;
 };
 
-struct Entry {
-    const void* bytes;
-    DWORD size;
-};
-
-Entry Find(const char* name)
-{
-    const HMODULE self = GetModuleHandleA(nullptr);
-    const HRSRC resource = FindResourceA(self, name, kPayloadType);
-    return {LockResource(LoadResource(self, resource)), SizeofResource(self, resource)};
-}
-
-// The baseline: one create, write, flush and close per file, straight over the target.
-bool WritePlain(const std::string& path, const Entry& entry)
+// Baseline (b): one create, write, flush and close straight over the target.
+bool WritePlain(const std::string& path, const PayloadEntry& entry)
 {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -52,11 +45,32 @@ bool WritePlain(const std::string& path, const Entry& entry)
     return isWritten;
 }
 
+// Baseline (a): a new file beside the target, written, flushed, then renamed over it.
+bool WriteThroughRename(const std::string& path, const PayloadEntry& entry)
+{
+    const std::string temporary = path + ".tmp";
+    return WritePlain(temporary, entry) &&
+           MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
 {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
+}
+
+double TimeOf(const std::function<bool()>& run)
+{
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    const bool isDone = run();
+    QueryPerformanceCounter(&end);
+    if (!isDone) {
+        std::printf("a timed write failed\n");
+        std::exit(1);
+    }
+    return Seconds(start, end);
 }
 
 // Committed private memory of this process, walked region by region: Wine reports no
@@ -73,16 +87,16 @@ SIZE_T PrivateBytes()
     return total;
 }
 
-std::string ReadAll(const std::string& path)
+bool Holds(const std::string& path, const PayloadEntry& entry)
 {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return {};
+        return false;
     std::string bytes(GetFileSize(file, nullptr), '\0');
     DWORD read = 0;
     ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
     CloseHandle(file);
-    return bytes;
+    return read == entry.size && std::memcmp(bytes.data(), entry.bytes, read) == 0;
 }
 
 }  // namespace
@@ -98,42 +112,75 @@ int main(int argc, char** argv)
     AppState state;
     DeriveGameFiles(state, folder);
     SilentView view;
-    const Entry addon = Find(kPayloadAddon), marker = Find(kPayloadMarker), exe = Find(kPayload20aExe);
+    const PayloadEntry exe20 = FindPayloadEntry(kPayloadType, kPayload20Exe);
+    const PayloadEntry exe = FindPayloadEntry(kPayloadType, kPayload20aExe);
+    const PayloadEntry addon = FindPayloadEntry(kPayloadType, kPayloadAddon);
+    const PayloadEntry marker = FindPayloadEntry(kPayloadType, kPayloadMarker);
+
+    // Version 2.0 or 2.0A installed, without the add-on: every round starts from one.
+    auto install = [&](const PayloadEntry& installed) {
+        DeleteFileA(state.AddonPath.c_str());
+        DeleteFileA(state.MarkerPath.c_str());
+        return WritePlain(state.GameExePath, installed);
+    };
 
     // A switch must write the right bytes before its time means anything.
-    SwitchToVersion20B(state, view);
-    const std::string written = ReadAll(state.GameExePath);
-    if (view.confirmations != 1 || written.size() != exe.size ||
-        written.compare(0, written.size(), static_cast<const char*>(exe.bytes), exe.size) != 0) {
-        std::printf("switch wrote the wrong bytes\n");
+    for (const PayloadEntry* from : {&exe20, &exe}) {
+        install(*from);
+        SwitchToVersion20B(state, view);
+        if (!Holds(state.GameExePath, exe) || !Holds(state.AddonPath, addon) || !Holds(state.MarkerPath, marker)) {
+            std::printf("switch wrote the wrong bytes\n");
+            return 1;
+        }
+    }
+    if (view.confirmations != 2) {
+        std::printf("switch did not confirm\n");
         return 1;
     }
 
+    install(exe20);
     const SIZE_T before = PrivateBytes();
     SwitchToVersion20B(state, view);
     const SIZE_T after = PrivateBytes();
 
-    std::vector<double> switchTimes, plainTimes;
-    for (int i = 0; i < rounds; ++i) {
-        LARGE_INTEGER t0, t1, t2;
-        QueryPerformanceCounter(&t0);
+    auto switchTo20B = [&] {
         SwitchToVersion20B(state, view);
-        QueryPerformanceCounter(&t1);
-        if (!WritePlain(state.AddonPath, addon) || !WritePlain(state.MarkerPath, marker) ||
-            !WritePlain(state.GameExePath, exe)) {
-            std::printf("baseline write failed\n");
-            return 1;
-        }
-        QueryPerformanceCounter(&t2);
-        switchTimes.push_back(Seconds(t0, t1));
-        plainTimes.push_back(Seconds(t1, t2));
+        return true;
+    };
+    auto byRename = [&] {
+        return WriteThroughRename(state.AddonPath, addon) && WriteThroughRename(state.MarkerPath, marker) &&
+               WriteThroughRename(state.GameExePath, exe);
+    };
+    auto plain = [&] {
+        return WritePlain(state.AddonPath, addon) && WritePlain(state.MarkerPath, marker) &&
+               WritePlain(state.GameExePath, exe);
+    };
+    std::vector<double> fullTimes, renameTimes, plainTimes, partialTimes;
+    for (int i = 0; i < rounds; ++i) {
+        install(exe20);
+        fullTimes.push_back(TimeOf(switchTo20B));
+        install(exe20);
+        renameTimes.push_back(TimeOf(byRename));
+        install(exe20);
+        plainTimes.push_back(TimeOf(plain));
+        install(exe);
+        partialTimes.push_back(TimeOf(switchTo20B));
+    }
+    if (!Holds(state.GameExePath, exe) || !Holds(state.AddonPath, addon)) {
+        std::printf("the last switch wrote the wrong bytes\n");
+        return 1;
     }
 
-    const double switchMedian = Median(switchTimes), plainMedian = Median(plainTimes);
-    std::printf("rounds: %d (alternating)\n", rounds);
-    std::printf("2.0B switch, median:        %.2f ms\n", switchMedian * 1000);
-    std::printf("plain writes, median:       %.2f ms\n", plainMedian * 1000);
-    std::printf("ratio switch/plain:         %.3f (goal <= 1.10)\n", switchMedian / plainMedian);
+    const double full = Median(fullTimes), rename = Median(renameTimes), overwrite = Median(plainTimes);
+    const double partial = Median(partialTimes);
+    std::printf("rounds: %d (variants in turn, each from the same folder state)\n", rounds);
+    std::printf("2.0 -> 2.0B prepared switch, median:      %.2f ms\n", full * 1000);
+    std::printf("(a) new file + flush + rename by hand:    %.2f ms\n", rename * 1000);
+    std::printf("(b) plain overwrite:                      %.2f ms\n", overwrite * 1000);
+    std::printf("2.0A -> 2.0B switch (exe already right):  %.2f ms\n", partial * 1000);
+    std::printf("ratio switch / (a):                       %.3f (goal <= 1.05)\n", full / rename);
+    std::printf("ratio switch / (b):                       %.3f\n", full / overwrite);
+    std::printf("ratio 2.0A->2.0B / full switch:           %.3f\n", partial / full);
     std::printf("private bytes before/after: %lu / %lu KB (growth %ld KB; entries total %lu KB)\n",
                 static_cast<unsigned long>(before / 1024), static_cast<unsigned long>(after / 1024),
                 static_cast<long>((static_cast<long long>(after) - static_cast<long long>(before)) / 1024),

@@ -23,6 +23,11 @@ void DeriveGameFiles(AppState& state, const std::string& gameFolder)
     state.AddonPath = gameFolder + "age.dll";
 }
 
+std::vector<std::string> GameFilesOf(const AppState& state)
+{
+    return {state.AddonPath, state.MarkerPath, state.GameExePath};
+}
+
 void ReleaseReadOnly(const AppState& state)
 {
     for (const std::string* path : {&state.GameExePath, &state.AddonPath, &state.MarkerPath}) {

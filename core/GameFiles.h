@@ -3,9 +3,13 @@
 #include "AppState.h"
 
 #include <string>
+#include <vector>
 
 // True only when a directory entry exists at exactly this path and is not a folder.
 bool FileExists(const std::string& path);
+
+// The three game files, in the order a 2.0B switch writes them.
+std::vector<std::string> GameFilesOf(const AppState& state);
 
 // Sets GameExePath, MarkerPath and AddonPath by plain concatenation onto gameFolder.
 void DeriveGameFiles(AppState& state, const std::string& gameFolder);

@@ -1,6 +1,7 @@
 // LoadSettings.cpp: start-up reading of aok.ini.
 #include "LoadSettings.h"
 
+#include "GameFileSwitch.h"
 #include "GameFiles.h"
 #include "SettingsFile.h"
 
@@ -31,5 +32,7 @@ void LoadSettings(AppState& state, MainView& view)
         view.ShowGamePath(state.StoredGamePath);
     }
     DeriveGameFiles(state, state.StoredGamePath);
+    // A switch killed part-way is undone before the player sees the window.
+    TryFinishInterruptedSwitch(GameFilesOf(state));
     ReleaseReadOnly(state);
 }

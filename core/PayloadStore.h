@@ -1,4 +1,4 @@
-// PayloadStore.h: the game files embedded in the executable, and writing one to disk.
+// PayloadStore.h: the game files embedded in the executable, and recognising them on disk.
 #pragma once
 #include <windows.h>
 
@@ -10,12 +10,16 @@ inline constexpr char kPayload20aExe[] = "TESTFILE2";  // Empires2.exe of versio
 inline constexpr char kPayloadAddon[] = "TESTFILE3";   // age.dll of version 2.0B
 inline constexpr char kPayloadMarker[] = "TESTFILE4";  // on.ini of version 2.0B
 
-// Writes the embedded entry to targetPath and returns true; every failure is thrown
-// (EResNotFound, EFCreateError, EWriteError). The target is replaced in one step, so after
-// a failure, or if the process dies part-way, it still holds exactly its old bytes.
-// module is the image holding the entries; by default this program.
-bool SaveResourceToFile(const char* resourceType, const char* resourceName, const std::string& targetPath,
-                        HMODULE module = nullptr);
+// One embedded entry, mapped with its module: nothing to free.
+struct PayloadEntry {
+    const char* name = nullptr;
+    const void* bytes = nullptr;
+    DWORD size = 0;
+};
 
-// The name of the temporary file a write of targetPath goes through.
-std::string TemporaryPathFor(const std::string& targetPath);
+// The entry of this type and name in module (this program when null); throws EResNotFound.
+PayloadEntry FindPayloadEntry(const char* resourceType, const char* resourceName, HMODULE module = nullptr);
+
+// The name of the game-file entry (kPayload*) whose bytes the file holds exactly, or
+// nullptr when it holds none of them or cannot be read.
+const char* FindMatchingEntry(const std::string& path, HMODULE module = nullptr);

@@ -1,6 +1,7 @@
-// VersionCommands.cpp: a version is a set of game files; each command writes its set.
+// VersionCommands.cpp: a version is a set of game files; each command switches to its set.
 #include "VersionCommands.h"
 
+#include "GameFileSwitch.h"
 #include "GameFiles.h"
 #include "PayloadStore.h"
 
@@ -8,10 +9,12 @@
 
 namespace {
 
-void RemoveMarker(const AppState& state)
+// Writes the version's files all or none, after finishing whatever a killed run left in
+// the folder. The marker goes last, so it is only removed once the executable is in place.
+void SwitchTo(const AppState& state, const std::vector<GameFileChange>& changes)
 {
-    if (FileExists(state.MarkerPath))
-        DeleteFileA(state.MarkerPath.c_str());  // a marker that stays is no reason to stop
+    FinishInterruptedSwitch(GameFilesOf(state));
+    SwitchGameFiles(changes);
 }
 
 void ConfirmIfInstalled(const AppState& state, MainView& view, const char* confirmation)
@@ -24,22 +27,20 @@ void ConfirmIfInstalled(const AppState& state, MainView& view, const char* confi
 
 void SwitchToVersion20(const AppState& state, MainView& view)
 {
-    SaveResourceToFile(kPayloadType, kPayload20Exe, state.GameExePath);
-    RemoveMarker(state);
+    SwitchTo(state, {{state.GameExePath, kPayload20Exe, true}, {state.MarkerPath, nullptr}});
     ConfirmIfInstalled(state, view, "Cambiado a Empires 2.0!");
 }
 
 void SwitchToVersion20A(const AppState& state, MainView& view)
 {
-    SaveResourceToFile(kPayloadType, kPayload20aExe, state.GameExePath);
-    RemoveMarker(state);
+    SwitchTo(state, {{state.GameExePath, kPayload20aExe, true}, {state.MarkerPath, nullptr}});
     ConfirmIfInstalled(state, view, "Cambiado a Empires 2.0A!");
 }
 
 void SwitchToVersion20B(const AppState& state, MainView& view)
 {
-    SaveResourceToFile(kPayloadType, kPayloadAddon, state.AddonPath);
-    SaveResourceToFile(kPayloadType, kPayloadMarker, state.MarkerPath);
-    SaveResourceToFile(kPayloadType, kPayload20aExe, state.GameExePath);
+    SwitchTo(state, {{state.AddonPath, kPayloadAddon, true},
+                     {state.MarkerPath, kPayloadMarker},
+                     {state.GameExePath, kPayload20aExe, true}});
     ConfirmIfInstalled(state, view, "Cambiado a Empires 2.0B!");
 }

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -123,6 +125,30 @@ TEST(FaultSweep, FullDriveKeepsTheOldExecutable)
     EXPECT_EQ(app.Close(), 0u);
 }
 
+// Names in a folder, for messages and for telling which stage a kill landed in.
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (found.cFileName[0] != '.')
+            names.insert(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::string Listed(const std::set<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += name + " ";
+    return text;
+}
+
 TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
 {
     const std::string v20 = ProgramEntry("TESTFILE"), v20a = ProgramEntry("TESTFILE2");
@@ -132,30 +158,88 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
     CreateDirectoryA(game.folder.c_str(), nullptr);
     WriteBytes(game.Exe(), v20);
     game.Store();
+    const std::string dllPath = game.folder + "\\age.dll", markerPath = game.folder + "\\on.ini";
     std::mt19937 random(2001);
-    std::uniform_int_distribution<DWORD> delay(0, 40);
+    // A switch takes a few milliseconds: kills spread over that time, to the microsecond.
+    std::uniform_int_distribution<LONGLONG> delayMicroseconds(0, 30000);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
     const char* buttons[] = {"Version 2.0B", "Version 2.0", "Version 2.0A"};
+    std::map<std::string, int> stages;
     const int kills = 100;
     int lost = 0;
     for (int i = 0; i < kills; ++i) {
-        ProgramUnderTest app(game.program.Path(), game.program.Path());
-        ASSERT_TRUE(app.MainWindow());
-        app.Click(app.Control("Button", buttons[i % 3]));
-        Sleep(delay(random));
-        TerminateProcess(app.Process(), 9);
-        WaitForSingleObject(app.Process(), INFINITE);
+        SCOPED_TRACE("kill " + std::to_string(i));
+        // Every fourth switch finds the executable mapped by a reader: it is written beside
+        // the game, cannot take its place, and the switch rolls back what it replaced.
+        const bool isFailing = i % 4 == 3;
+        std::string before;
+        {
+            // This start finishes what the last kill left: after it, one version, whole.
+            ProgramUnderTest app(game.program.Path(), game.program.Path());
+            ASSERT_TRUE(app.MainWindow());
+            // The window can show a moment before its start-up work ends: give it a while.
+            bool isRecovered = false;
+            for (DWORD waited = 0; !isRecovered && waited < 10000; waited += 20) {
+                const std::string exe = ReadBytes(game.Exe()), dll = ReadBytes(dllPath), marker = ReadBytes(markerPath);
+                const bool noMarker = marker == "<missing>";
+                const bool isOneVersion = ((exe == v20 || exe == v20a) && noMarker) ||
+                                          (exe == v20a && dll == addon && marker == "onon");
+                const size_t gameFiles = 1 + (dll != "<missing>") + !noMarker;
+                isRecovered = isOneVersion && NamesIn(game.folder).size() == gameFiles;
+                if (!isRecovered)
+                    Sleep(20);
+            }
+            EXPECT_TRUE(isRecovered) << "after start: " << Listed(NamesIn(game.folder));
+
+            HANDLE file = INVALID_HANDLE_VALUE, mapping = nullptr;
+            const void* view = nullptr;
+            if (isFailing) {
+                file = CreateFileA(game.Exe().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+                mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+                view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+                CloseHandle(file);
+                ASSERT_TRUE(view);
+            }
+            before = ReadBytes(game.Exe()) + ReadBytes(dllPath) + ReadBytes(markerPath);
+            app.Click(app.Control("Button", buttons[i % 3]));
+            LARGE_INTEGER start, now;
+            QueryPerformanceCounter(&start);
+            const LONGLONG wait = delayMicroseconds(random) * frequency.QuadPart / 1000000;
+            do
+                QueryPerformanceCounter(&now);
+            while (now.QuadPart - start.QuadPart < wait);
+            TerminateProcess(app.Process(), 9);
+            WaitForSingleObject(app.Process(), INFINITE);
+            if (view) {
+                UnmapViewOfFile(view);
+                CloseHandle(mapping);
+            }
+        }
+        // Right after the kill: side files may be left, never a missing or half game file.
+        const std::set<std::string> names = NamesIn(game.folder);
         const std::string exe = ReadBytes(game.Exe());
-        const std::string dll = ReadBytes(game.folder + "\\age.dll");
-        const std::string marker = ReadBytes(game.folder + "\\on.ini");
+        const std::string dll = ReadBytes(dllPath);
+        const std::string marker = ReadBytes(markerPath);
+        const bool hasJournal = names.count("trobelin.jnl") > 0;
+        const bool hasPrepared = names.count("Empires2.ex~") || names.count("age.dl~") || names.count("on.in~");
+        const bool hasKept = names.count("Empires2.ex!") || names.count("age.dl!") || names.count("on.in!");
+        ++stages[hasJournal ? (isFailing ? "killed while replacing or rolling back" : "killed while replacing")
+                 : hasPrepared ? "killed while preparing"
+                 : hasKept     ? "killed while cleaning up"
+                               : before == exe + dll + marker ? "killed before a switch, or after a failed one"
+                                                              : "killed after a switch"];
         const bool isWhole = (exe == v20 || exe == v20a) && (dll == "<missing>" || dll == addon) &&
                              (marker == "<missing>" || marker == "onon");
         if (!isWhole) {
             ++lost;
-            ADD_FAILURE() << "kill " << i << ": executable " << exe.size() << " bytes, age.dll " << dll.size()
-                          << ", on.ini " << marker.size();
+            ADD_FAILURE() << "executable " << exe.size() << " bytes, age.dll " << dll.size() << ", on.ini "
+                          << marker.size() << "; folder: " << Listed(names);
         }
     }
     std::printf("kill sweep: %d kills, %d left a damaged game file\n", kills, lost);
+    for (const auto& [stage, count] : stages)
+        std::printf("  %s: %d\n", stage.c_str(), count);
 }
 
 TEST(SettingsSweep, BadStoredSettingsNeverCrashOrHang)

@@ -70,6 +70,57 @@ TEST_F(SwitchingTest, FailureShowsTheErrorBoxAndTheWindowGoesOn)
     EXPECT_EQ(app.Close(), 0u);
 }
 
+TEST_F(SwitchingTest, RunningGameShowsTheErrorAndChangesNothing)
+{
+    WriteBytes(m_game / "Empires2.exe", ProgramEntry("TESTFILE"));  // 2.0, no add-on yet
+    ProgramUnderTest app(m_program.Path(), m_program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    const HANDLE game = CreateFileA((m_game / "Empires2.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(game, INVALID_HANDLE_VALUE);
+
+    app.Click(app.Control("Button", "Version 2.0B"));
+    const BoxContent error = app.AnswerBox();
+    CloseHandle(game);
+    EXPECT_EQ(error.text, std::string(EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION).what()) + ".");
+    EXPECT_TRUE(error.hasIcon);
+    EXPECT_TRUE(app.HasNoBox(300));
+    // age.dll and on.ini, the files before the executable, did not arrive either.
+    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", ProgramEntry("TESTFILE")));
+    EXPECT_FALSE(Exists(m_game / "age.dll"));
+    EXPECT_FALSE(Exists(m_game / "on.ini"));
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((m_game / "*").c_str(), &found);
+    int entries = 0;
+    do {
+        entries += found.cFileName[0] != '.';
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    EXPECT_EQ(entries, 1) << "nothing was left beside the game";
+    EXPECT_EQ(app.Close(), 0u);
+}
+
+TEST_F(SwitchingTest, GameFolderNearTheLengthLimitSwitches)
+{
+    // A folder inside the game folder whose Empires2.exe path is 259 characters long.
+    std::string folder = m_game.Path() + "\\";
+    while (folder.size() + std::string("\\Empires2.exe").size() < 259)
+        folder += 'x';
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string exe = folder + "\\Empires2.exe";
+    ASSERT_EQ(exe.size(), 259u);
+    WriteBytes(exe, ProgramEntry("TESTFILE"));
+    WriteBytes(m_program / "aok.ini", "[Ruta]\r\nPath=" + folder + "\\\r\n");
+
+    ProgramUnderTest app(m_program.Path(), m_program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    app.Click(app.Control("Button", "Version 2.0B"));
+    EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0B!");
+    EXPECT_TRUE(HoldsBytes(exe, ProgramEntry("TESTFILE2")));
+    EXPECT_TRUE(HoldsBytes(folder + "\\age.dll", ProgramEntry("TESTFILE3")));
+    EXPECT_EQ(ReadBytes(folder + "\\on.ini"), "onon");
+    EXPECT_EQ(app.Close(), 0u);
+}
+
 // For the shipped 32-bit build: start, switch once, close.
 TEST_F(SwitchingTest, Smoke)
 {

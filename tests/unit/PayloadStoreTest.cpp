@@ -1,7 +1,9 @@
 // Writing embedded entries to disk: the entries themselves, the errors, and that a failed
 // or interrupted write never leaves a damaged game file.
 #include "core/Errors.h"
+#include "core/GameFileSwitch.h"
 #include "core/PayloadStore.h"
+#include "core/SideFiles.h"
 
 #include "Files.h"
 #include "Helpers.h"
@@ -70,7 +72,7 @@ TEST_F(PayloadStoreTest, ReplacesAnyExistingFileWithExactlyTheEntry)
         WriteBytes(target, old);
         EXPECT_TRUE(SaveResourceToFile(kPayloadType, kPayloadMarker, target, TrobelinImage()));
         EXPECT_EQ(ReadBytes(target), "onon") << "over " << old.size() << " bytes";
-        EXPECT_FALSE(Exists(TemporaryPathFor(target)));
+        EXPECT_FALSE(Exists(PreparedPathFor(target)));
     }
     // The biggest entry, into a new file.
     SaveResourceToFile(kPayloadType, kPayload20Exe, m_folder / "Empires2.exe", TrobelinImage());
@@ -106,7 +108,7 @@ TEST_F(PayloadStoreTest, ReadOnlyTargetIsRefusedAndKept)
     EXPECT_EQ(FailureOf(kPayload20Exe, target), CreateErrorText(target, ERROR_ACCESS_DENIED));
     EXPECT_EQ(ReadBytes(target), "old game");
     EXPECT_TRUE(AttributesOf(target) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_FALSE(Exists(TemporaryPathFor(target)));
+    EXPECT_FALSE(Exists(PreparedPathFor(target)));
 }
 
 TEST_F(PayloadStoreTest, TargetHeldOpenByAnotherProcessIsRefusedAndKept)
@@ -126,16 +128,16 @@ TEST_F(PayloadStoreTest, TargetHeldOpenByAnotherProcessIsRefusedAndKept)
     CloseHandle(holder);
     CloseHandle(ready);
     EXPECT_EQ(ReadBytes(target), "running game");
-    EXPECT_FALSE(Exists(TemporaryPathFor(target)));
+    EXPECT_FALSE(Exists(PreparedPathFor(target)));
 }
 
 TEST_F(PayloadStoreTest, LeftoverFromAKilledRunIsConsumed)
 {
     const std::string target = m_folder / "age.dll";
-    WriteBytes(TemporaryPathFor(target), std::string(5000, 'j'));
+    WriteBytes(PreparedPathFor(target), std::string(5000, 'j'));
     SaveResourceToFile(kPayloadType, kPayloadAddon, target, TrobelinImage());
     EXPECT_TRUE(HoldsBytes(target, EntryBytes(TrobelinImage(), kPayloadAddon)));
-    EXPECT_FALSE(Exists(TemporaryPathFor(target)));
+    EXPECT_FALSE(Exists(PreparedPathFor(target)));
 }
 
 // The build maps a small RAM drive as T: (scripts/small-drive); without it this is skipped.
@@ -151,7 +153,7 @@ TEST_F(PayloadStoreTest, FullDriveKeepsTheOldExecutable)
 
     EXPECT_EQ(FailureOf(kPayload20Exe, target), "Stream write error");
     EXPECT_TRUE(HoldsBytes(target, old));
-    EXPECT_FALSE(Exists(TemporaryPathFor(target)));
+    EXPECT_FALSE(Exists(PreparedPathFor(target)));
 }
 
 TEST_F(PayloadStoreTest, KilledAtAnyMomentLeavesOneWholeVersion)

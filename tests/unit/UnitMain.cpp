@@ -1,9 +1,14 @@
 // UnitMain.cpp: GoogleTest's main, plus the helper modes the tests start as other processes.
 #include "Helpers.h"
 
+#include "core/GameFileSwitch.h"
 #include "core/PayloadStore.h"
 
+#include "core/GameFiles.h"
+#include "core/VersionCommands.h"
+
 #include "ChildProcesses.h"
+#include "FakeView.h"
 #include "Files.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +41,19 @@ bool RunHelperMode(int argc, char** argv)
         SetEvent(ready);
         Sleep(INFINITE);
     }
+    if (argc == 4 && std::strcmp(argv[1], "--map") == 0) {
+        // Maps a file and closes its handle, as a program reading it through a view does:
+        // the file opens for writing but cannot be replaced.
+        const HANDLE file = CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        const HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        const void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+        CloseHandle(file);
+        const HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
+        if (!view || !ready)
+            ExitProcess(2);
+        SetEvent(ready);
+        Sleep(INFINITE);
+    }
     if (argc == 4 && std::strcmp(argv[1], "--switch-forever") == 0) {
         // Writes the two game executables in turn over one target until it is killed.
         const HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
@@ -45,6 +63,22 @@ bool RunHelperMode(int argc, char** argv)
         for (;;) {
             SaveResourceToFile(kPayloadType, kPayload20Exe, argv[2], TrobelinImage());
             SaveResourceToFile(kPayloadType, kPayload20aExe, argv[2], TrobelinImage());
+        }
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--switch-versions-forever") == 0) {
+        // Switches the game folder through the three versions until it is killed.
+        const HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
+        if (!ready)
+            ExitProcess(2);
+        AppState state;
+        DeriveGameFiles(state, std::string(argv[2]) + "\\");
+        FakeView view;
+        SetEvent(ready);
+        for (;;) {
+            SwitchToVersion20B(state, view);
+            SwitchToVersion20(state, view);
+            SwitchToVersion20A(state, view);
+            view.infos.clear();
         }
     }
     return false;

@@ -69,15 +69,16 @@ TEST_F(VersionCommandsTest, FailedStepStopsTheCommandWithoutConfirmation)
     EXPECT_THROW(SwitchToVersion20B(gone, m_view), EFCreateError);
     EXPECT_TRUE(m_view.infos.empty());
 
-    // A read-only executable fails the last step of 2.0B; the add-on and marker stay written.
+    // A read-only executable fails the last file of 2.0B; the first two are not left behind.
     WriteBytes(m_game / "Empires2.exe", "old game");
     SetFileAttributesA((m_game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_THROW(SwitchToVersion20B(m_state, m_view), EFCreateError);
     EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), "old game");
-    EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));
-    EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
+    EXPECT_FALSE(Exists(m_game / "age.dll"));
+    EXPECT_FALSE(Exists(m_game / "on.ini"));
 
     // 2.0A fails before it removes the marker.
+    WriteBytes(m_game / "on.ini", "onon");
     EXPECT_THROW(SwitchToVersion20A(m_state, m_view), EFCreateError);
     EXPECT_TRUE(Exists(m_game / "on.ini"));
     EXPECT_TRUE(m_view.infos.empty());

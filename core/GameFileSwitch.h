@@ -1,0 +1,35 @@
+// GameFileSwitch.h: puts a set of game files in place all together or not at all.
+#pragma once
+#include "PayloadStore.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct GameFileChange {
+    std::string path;
+    const char* entryName = nullptr;  // the embedded entry it gets; nullptr removes the file
+    bool keepsForeignCopy = false;     // a file that matches no entry is first copied to .bak
+};
+
+// Writes every change of the list or none. First every new file is written and flushed
+// beside its target; only then are the targets replaced, in list order, each by an atomic
+// rename, with the old file kept aside until all are in place. A failure puts back what
+// was replaced and throws (EResNotFound, EFCreateError naming the game file, EWriteError).
+// A file that already holds its entry's bytes is left untouched. Removals come last and a
+// file that cannot be removed stays without failing the switch.
+// module is the image holding the entries; by default this program.
+void SwitchGameFiles(const std::vector<GameFileChange>& changes, HMODULE module = nullptr);
+
+// Finishes what a killed switch left beside these game files (all in one folder): puts the
+// old files back if it was killed while replacing, and deletes its side files. Throws
+// EFCreateError when an old file cannot go back; then the next try does it again.
+void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles);
+
+// The same at start-up, where a failure waits for the next start or switch.
+void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles) noexcept;
+
+// One entry into one file, as a switch of its own; returns true or throws as above.
+bool SaveResourceToFile(const char* resourceType, const char* resourceName, const std::string& targetPath,
+                        HMODULE module = nullptr);

@@ -1,0 +1,36 @@
+// SwitchJournal.h: the record that makes a switch all or nothing even when the process is
+// killed. It exists from just before the first game file is replaced until the last one is
+// in place; while it exists the kept files hold the truth, and a clean-up puts them back.
+#pragma once
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct JournalRow {
+    std::string gameFilePath;
+    bool didExist = false;  // false: the switch creates it, so going back removes it
+};
+
+// One fixed name per game folder: "trobelin.jnl", no longer than "Empires2.exe".
+std::string JournalPathFor(const std::string& gameFolder);
+
+// Writes and flushes the journal; false with GetLastError() set when it could not.
+bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>& rows);
+
+// The rows of the journal at journalPath, or nullopt when there is none. Only rows naming
+// one of knownGameFiles (compared by file name, ignoring case) come back, so a damaged or
+// foreign journal can never make a clean-up touch another file.
+std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPath,
+                                                   const std::vector<std::string>& knownGameFiles);
+
+struct RollBackFailure {
+    std::string gameFilePath;
+    DWORD error = 0;
+};
+
+// Puts the game files back as they were before the switch: each kept file returns to its
+// place and a file the switch created is removed. Deletes the journal once every row is
+// back; otherwise keeps it for the next try and returns the first failure.
+std::optional<RollBackFailure> RollBack(const std::string& journalPath, const std::vector<JournalRow>& rows);

@@ -1,0 +1,403 @@
+// A version switch on disk: all or nothing, untouched files that are already right, copies
+// of files that are not ours, attributes, long paths, and what a killed run leaves.
+#include "core/Errors.h"
+#include "core/GameFileSwitch.h"
+#include "core/GameFiles.h"
+#include "core/PayloadStore.h"
+#include "core/SideFiles.h"
+#include "core/SwitchJournal.h"
+#include "core/VersionCommands.h"
+
+#include "FakeView.h"
+#include "Files.h"
+#include "Helpers.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+namespace {
+
+std::string Entry(const char* name)
+{
+    return EntryBytes(GetModuleHandleA(nullptr), name);
+}
+
+// Every file in the folder by name, with its bytes ("<folder>" for a folder).
+std::map<std::string, std::string> Contents(const std::string& folder)
+{
+    std::map<std::string, std::string> contents;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return contents;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        contents[name] = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? "<folder>" : ReadBytes(folder + "\\" + name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return contents;
+}
+
+// Names only, for messages: the bytes are whole executables.
+std::string NamesIn(const std::map<std::string, std::string>& contents)
+{
+    std::string names;
+    for (const auto& [name, bytes] : contents)
+        names += name + " (" + std::to_string(bytes.size()) + ") ";
+    return names;
+}
+
+// The file's identity on its volume: a replaced file is a new one.
+ULONGLONG FileIndexOf(const std::string& path)
+{
+    const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    return (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+FILETIME LastWriteOf(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+std::string FailureOf(void (*command)(const AppState&, MainView&), const AppState& state, MainView& view)
+{
+    try {
+        command(state, view);
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return "<no failure>";
+}
+
+// A game folder and the program's state pointing at it.
+class GameFileSwitchTest : public ::testing::Test {
+protected:
+    void SetUp() override { DeriveGameFiles(m_state, m_game.Path() + "\\"); }
+    void Install20() { WriteBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)); }
+
+    TempFolder m_game;
+    AppState m_state;
+    FakeView m_view;
+};
+
+// Another process that holds a file: "--hold" keeps it open without sharing, as the
+// running game does; "--map" keeps only a view of it.
+class HeldFile {
+public:
+    HeldFile(const std::string& path, const char* mode = "--hold")
+    {
+        const std::string eventName = "trobelin-held-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                      std::to_string(GetTickCount());
+        m_ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+        m_holder = StartSelf(std::string(mode) + " \"" + path + "\" " + eventName);
+        m_isHeld = m_holder && WaitForSingleObject(m_ready, 30000) == WAIT_OBJECT_0;
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile()
+    {
+        if (m_holder) {
+            TerminateProcess(m_holder, 0);
+            WaitForSingleObject(m_holder, INFINITE);
+            CloseHandle(m_holder);
+        }
+        CloseHandle(m_ready);
+    }
+    bool IsHeld() const { return m_isHeld; }
+
+private:
+    HANDLE m_ready = nullptr;
+    HANDLE m_holder = nullptr;
+    bool m_isHeld = false;
+};
+
+}  // namespace
+
+TEST_F(GameFileSwitchTest, RunningGameLeavesEveryFileAsItWas)
+{
+    struct Case { const char* name; std::string addon; bool hasMarker; };
+    const Case cases[] = {
+        {"2.0 without the add-on", "", false},
+        {"2.0 with a player's own age.dll", "my own age.dll", false},
+        {"2.0B with an older marker", "old add-on", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(m_game.Path());
+        CreateDirectoryA(m_game.Path().c_str(), nullptr);
+        Install20();
+        if (!c.addon.empty())
+            WriteBytes(m_game / "age.dll", c.addon);
+        if (c.hasMarker)
+            WriteBytes(m_game / "on.ini", "on");
+        const auto before = Contents(m_game.Path());
+
+        {
+            HeldFile game(m_game / "Empires2.exe");
+            ASSERT_TRUE(game.IsHeld());
+            EXPECT_EQ(FailureOf(SwitchToVersion20B, m_state, m_view),
+                      EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION).what());
+        }  // let go first: a held file cannot be read here
+        EXPECT_TRUE(Contents(m_game.Path()) == before) << "now: " << NamesIn(Contents(m_game.Path()));
+    }
+    EXPECT_TRUE(m_view.infos.empty());
+}
+
+TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
+{
+    // A view of the executable lets it open for writing but not be replaced, so 2.0B fails
+    // on its last file, after age.dll and on.ini are in place.
+    Install20();
+    WriteBytes(m_game / "age.dll", "a player's own add-on");
+    const auto before = Contents(m_game.Path());
+    {
+        HeldFile reader(m_game / "Empires2.exe", "--map");
+        ASSERT_TRUE(reader.IsHeld());
+        EXPECT_EQ(FailureOf(SwitchToVersion20B, m_state, m_view),
+                  EFCreateError(m_game / "Empires2.exe", ERROR_ACCESS_DENIED).what());
+    }
+    auto after = Contents(m_game.Path());
+    // The player's add-on was copied before the first replace; the copy stays.
+    EXPECT_EQ(after["age.dll.bak"], "a player's own add-on");
+    after.erase("age.dll.bak");
+    EXPECT_TRUE(after == before) << "now: " << NamesIn(Contents(m_game.Path()));
+    EXPECT_TRUE(m_view.infos.empty());
+
+    // A folder where a kept file goes refuses the switch before anything changes.
+    CreateDirectoryA(KeptPathFor(m_game / "Empires2.exe").c_str(), nullptr);
+    EXPECT_EQ(FailureOf(SwitchToVersion20A, m_state, m_view),
+              EFCreateError(m_game / "Empires2.exe", ERROR_ALREADY_EXISTS).what());
+    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
+}
+
+TEST_F(GameFileSwitchTest, FileThatIsAlreadyRightIsNotRewritten)
+{
+    SwitchToVersion20A(m_state, m_view);
+    const std::string exe = m_game / "Empires2.exe";
+    const FILETIME old{0xD53E8000, 0x01C0F0A1};  // a date long past, so a rewrite would show
+    const HANDLE file = CreateFileA(exe.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &old));
+    CloseHandle(file);
+    const ULONGLONG index = FileIndexOf(exe);
+
+    SwitchToVersion20B(m_state, m_view);
+    EXPECT_TRUE(HoldsBytes(exe, Entry(kPayload20aExe)));
+    const FILETIME written = LastWriteOf(exe);
+    EXPECT_EQ(CompareFileTime(&old, &written), 0);
+    EXPECT_EQ(FileIndexOf(exe), index) << "the executable was replaced";
+    EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));
+    EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
+
+    // The same version again changes nothing and still confirms.
+    const ULONGLONG addonIndex = FileIndexOf(m_game / "age.dll");
+    SwitchToVersion20B(m_state, m_view);
+    EXPECT_EQ(FileIndexOf(m_game / "age.dll"), addonIndex);
+    EXPECT_EQ(m_view.infos, (std::vector<std::string>{"Cambiado a Empires 2.0A!", "Cambiado a Empires 2.0B!",
+                                                       "Cambiado a Empires 2.0B!"}));
+}
+
+TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
+{
+    // A patched executable: the 2.0 one with its last byte changed, so only the end tells.
+    std::string patched = Entry(kPayload20Exe);
+    patched.back() ^= 1;
+    struct Case { const char* file; void (*command)(const AppState&, MainView&); const char* entry; std::string own; };
+    const Case cases[] = {
+        {"Empires2.exe", SwitchToVersion20, kPayload20Exe, "a player's own file"},
+        {"Empires2.exe", SwitchToVersion20B, kPayload20aExe, "a player's own file"},
+        {"Empires2.exe", SwitchToVersion20, kPayload20Exe, patched},
+        {"age.dll", SwitchToVersion20B, kPayloadAddon, "a player's own file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.entry + " over " + std::to_string(c.own.size()) + " bytes");
+        RemoveTree(m_game.Path());
+        CreateDirectoryA(m_game.Path().c_str(), nullptr);
+        const std::string path = m_game / c.file;
+        WriteBytes(path, c.own);
+        c.command(m_state, m_view);
+        EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
+        EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
+
+        // Another patch later: its file is replaced, the first copy stays.
+        WriteBytes(path, "another patch");
+        c.command(m_state, m_view);
+        EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
+        EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
+    }
+    // Files that are ours, and the marker, get no copy.
+    RemoveTree(m_game.Path());
+    CreateDirectoryA(m_game.Path().c_str(), nullptr);
+    Install20();
+    WriteBytes(m_game / "on.ini", "player's marker");
+    SwitchToVersion20B(m_state, m_view);
+    SwitchToVersion20(m_state, m_view);
+    const auto contents = Contents(m_game.Path());
+    EXPECT_EQ(contents.size(), 2u) << NamesIn(contents);  // Empires2.exe and age.dll only
+}
+
+TEST_F(GameFileSwitchTest, ReplacedFileKeepsHiddenSystemAndArchive)
+{
+    // Each with the archive bit: Wine gives every newly written file that bit, whatever is set.
+    const DWORD cases[] = {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE,
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE,
+                           FILE_ATTRIBUTE_ARCHIVE};
+    for (const DWORD attributes : cases) {
+        SCOPED_TRACE(attributes);
+        const std::string addon = m_game / "age.dll";
+        SetFileAttributesA(addon.c_str(), FILE_ATTRIBUTE_NORMAL);
+        WriteBytes(addon, "old add-on");
+        ASSERT_TRUE(SetFileAttributesA(addon.c_str(), attributes));
+        ASSERT_EQ(AttributesOf(addon), attributes);
+        SwitchToVersion20B(m_state, m_view);
+        EXPECT_TRUE(HoldsBytes(addon, Entry(kPayloadAddon)));
+        EXPECT_EQ(AttributesOf(addon), attributes);
+    }
+    // Read-only still refuses.
+    SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteBytes(m_game / "age.dll", "old add-on");
+    SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(FailureOf(SwitchToVersion20B, m_state, m_view),
+              EFCreateError(m_game / "age.dll", ERROR_ACCESS_DENIED).what());
+    EXPECT_EQ(ReadBytes(m_game / "age.dll"), "old add-on");
+}
+
+TEST_F(GameFileSwitchTest, GameFolderNearTheLengthLimitSwitches)
+{
+    // Lengths of the Empires2.exe path; Wine accepts 260 characters where Windows stops at 259.
+    for (const size_t length : {247u, 259u, 260u}) {
+        SCOPED_TRACE(length);
+        std::string folder = m_game / "";
+        folder.pop_back();
+        while (folder.size() + 1 + std::string("Empires2.exe").size() < length)
+            folder += 'x';
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        AppState state;
+        DeriveGameFiles(state, folder + "\\");
+        ASSERT_EQ(state.GameExePath.size(), length);
+        WriteBytes(state.GameExePath, Entry(kPayload20Exe));
+        WriteBytes(state.AddonPath, Entry(kPayloadMarker));  // a known entry: no .bak to make
+
+        SwitchToVersion20B(state, m_view);
+        EXPECT_TRUE(HoldsBytes(state.GameExePath, Entry(kPayload20aExe)));
+        EXPECT_TRUE(HoldsBytes(state.AddonPath, Entry(kPayloadAddon)));
+        EXPECT_EQ(ReadBytes(state.MarkerPath), "onon");
+        SwitchToVersion20(state, m_view);
+        EXPECT_TRUE(HoldsBytes(state.GameExePath, Entry(kPayload20Exe)));
+        EXPECT_EQ(Contents(folder).size(), 2u) << NamesIn(Contents(folder));
+        RemoveTree(folder);
+    }
+}
+
+TEST_F(GameFileSwitchTest, LeftoversOfAKilledRunGoAndOtherFilesStay)
+{
+    // What a run killed after its prepare (or after its last replace) leaves, beside files
+    // whose names come close but are not ours.
+    const std::map<std::string, std::string> players = {
+        {"Empires2.exe.bak", "player's copy"}, {"Empires2.exe~", "editor backup"},
+        {"Empires2.ex", "short"}, {"age.dll.old", "old"}, {"notes.txt", "notes"}, {"on.in!", "<folder>"},
+    };
+    const std::map<std::string, std::string> leftovers = {
+        {"Empires2.ex~", std::string(4096, 'p')}, {"age.dl!", "kept add-on"}, {"on.in~", "on"},
+        {"Empires2.ex#", "half a copy"},
+    };
+    struct Case { const char* name; bool isStartUp; };
+    for (const Case& c : {Case{"at start-up", true}, Case{"by the next switch", false}}) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(m_game.Path());
+        CreateDirectoryA(m_game.Path().c_str(), nullptr);
+        Install20();
+        for (const auto& [name, bytes] : players) {
+            if (bytes == "<folder>")
+                CreateDirectoryA((m_game / name).c_str(), nullptr);
+            else
+                WriteBytes(m_game / name, bytes);
+        }
+        for (const auto& [name, bytes] : leftovers)
+            WriteBytes(m_game / name, bytes);
+
+        if (c.isStartUp)
+            TryFinishInterruptedSwitch(GameFilesOf(m_state));
+        else
+            SwitchToVersion20(m_state, m_view);
+        auto expected = players;
+        expected["Empires2.exe"] = Entry(kPayload20Exe);
+        EXPECT_TRUE(Contents(m_game.Path()) == expected) << "now: " << NamesIn(Contents(m_game.Path()));
+    }
+}
+
+TEST_F(GameFileSwitchTest, KilledWhileReplacingGoesBackToTheOldVersion)
+{
+    // 2.0 to 2.0B killed after age.dll and on.ini arrived and while the executable was
+    // renamed aside (the moment a drive without hard links has).
+    Install20();
+    WriteBytes(m_game / "age.dll", Entry(kPayloadAddon));
+    WriteBytes(m_game / "on.ini", "onon");
+    ASSERT_TRUE(MoveFileA((m_game / "Empires2.exe").c_str(), (m_game / "Empires2.ex!").c_str()));
+    WriteBytes(m_game / "Empires2.ex~", Entry(kPayload20aExe));
+    ASSERT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{m_game / "age.dll", false},
+                                                           {m_game / "on.ini", false},
+                                                           {m_game / "Empires2.exe", true}}));
+
+    TryFinishInterruptedSwitch(GameFilesOf(m_state));
+    const std::map<std::string, std::string> expected = {{"Empires2.exe", Entry(kPayload20Exe)}};
+    EXPECT_TRUE(Contents(m_game.Path()) == expected) << "now: " << NamesIn(Contents(m_game.Path()));
+}
+
+TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
+{
+    const std::string v20 = Entry(kPayload20Exe), v20a = Entry(kPayload20aExe), addon = Entry(kPayloadAddon);
+    Install20();
+    std::mt19937 random(20041222);
+    std::uniform_int_distribution<DWORD> delay(0, 80);
+    std::map<std::string, int> stages;
+    const int kills = 100;
+    for (int i = 0; i < kills; ++i) {
+        const std::string eventName = "trobelin-versions-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(i);
+        const HANDLE started = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+        const HANDLE child = StartSelf("--switch-versions-forever \"" + m_game.Path() + "\" " + eventName);
+        ASSERT_TRUE(child);
+        ASSERT_EQ(WaitForSingleObject(started, 30000), WAIT_OBJECT_0);
+        Sleep(delay(random));
+        TerminateProcess(child, 9);
+        WaitForSingleObject(child, INFINITE);
+        CloseHandle(child);
+        CloseHandle(started);
+
+        // Right after the kill: side files may stay, but no game file is missing or half.
+        const auto killed = Contents(m_game.Path());
+        const bool hasJournal = killed.count("trobelin.jnl") > 0;
+        const bool hasPrepared = killed.count("Empires2.ex~") || killed.count("age.dl~") || killed.count("on.in~");
+        const bool hasKept = killed.count("Empires2.ex!") || killed.count("age.dl!") || killed.count("on.in!");
+        ++stages[hasJournal ? "replacing" : hasPrepared ? "preparing" : hasKept ? "cleaning up" : "between switches"];
+        const std::string exe = ReadBytes(m_game / "Empires2.exe");
+        const std::string dll = ReadBytes(m_game / "age.dll");
+        const std::string marker = ReadBytes(m_game / "on.ini");
+        EXPECT_TRUE((exe == v20 || exe == v20a || (exe == "<missing>" && killed.count("Empires2.ex!"))) &&
+                    (dll == "<missing>" || dll == addon) && (marker == "<missing>" || marker == "onon"))
+            << "kill " << i << " left " << NamesIn(killed);
+
+        // After the clean-up of the next start: one version, whole, and nothing else.
+        TryFinishInterruptedSwitch(GameFilesOf(m_state));
+        const auto now = Contents(m_game.Path());
+        const bool is20 = ReadBytes(m_game / "Empires2.exe") == v20 && !now.count("on.ini");
+        const bool is20a = ReadBytes(m_game / "Empires2.exe") == v20a && !now.count("on.ini");
+        const bool is20b = ReadBytes(m_game / "Empires2.exe") == v20a && ReadBytes(m_game / "age.dll") == addon &&
+                           ReadBytes(m_game / "on.ini") == "onon";
+        const size_t gameFiles = 1 + now.count("age.dll") + now.count("on.ini");
+        EXPECT_TRUE((is20 || is20a || is20b) && now.size() == gameFiles)
+            << "kill " << i << " (" << NamesIn(killed) << ") recovered to " << NamesIn(now);
+    }
+    for (const auto& [stage, count] : stages)
+        std::printf("killed while %s: %d\n", stage.c_str(), count);
+}
