@@ -110,14 +110,14 @@ void KeepBackupCopy(const PlannedFile& file)
 }
 
 // Puts the prepared file in place and keeps the old one under its kept name; 0 or the
-// system's error. A hard link keeps the old file with no moment where the game file is
-// missing; a drive without links (FAT) gets a rename instead, which the journal undoes if
-// the process dies before the new file arrives.
+// system's error. The old file is kept by a hard link, or on a drive without links (FAT) by
+// a copy: either way the game file stays where it is until the rename replaces it, so there
+// is no moment where it is missing.
 DWORD ReplaceKeepingOld(const PlannedFile& file)
 {
     const std::string kept = KeptPathFor(file.Path());
     if (file.didExist && !CreateHardLinkA(kept.c_str(), file.Path().c_str(), nullptr) &&
-        !MoveFileExA(file.Path().c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH))
+        !CopyFileA(file.Path().c_str(), kept.c_str(), TRUE))
         return GetLastError();
     if (!MoveFileExA(PreparedPathFor(file.Path()).c_str(), file.Path().c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -30,6 +30,16 @@ struct Game {
     void Store() const { WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + folder + "\\\r\n"); }
 };
 
+// Failed checks of the running test so far, to tell which row of a table failed.
+int FailuresSoFar()
+{
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int i = 0; i < result->total_part_count(); ++i)
+        failures += result->GetTestPartResult(i).failed();
+    return failures;
+}
+
 struct Fault {
     const char* name;
     std::function<void(Game&)> arrange;        // makes the fault
@@ -65,6 +75,7 @@ TEST(FaultSweep, EveryFaultKeepsTheGameWholeAndTheWindowWorking)
     };
     int trials = 0, survived = 0;
     for (const Fault& fault : faults) {
+        const int failuresBefore = FailuresSoFar();
         SCOPED_TRACE(fault.name);
         TempFolder root;
         Game game{TempFolder(), root / "AoK"};
@@ -72,7 +83,8 @@ TEST(FaultSweep, EveryFaultKeepsTheGameWholeAndTheWindowWorking)
         WriteBytes(game.Exe(), old);
         game.Store();
         ProgramUnderTest app(game.program.Path(), game.program.Path());
-        ASSERT_TRUE(app.MainWindow());
+        if (!app.MainWindow())
+            continue;  // the driver has reported it
         fault.arrange(game);
         ++trials;
 
@@ -80,8 +92,11 @@ TEST(FaultSweep, EveryFaultKeepsTheGameWholeAndTheWindowWorking)
         if (isSettingsFault) {
             app.Click(app.Control("Button", "Cambiar"));
             const HWND dialog = app.WaitForFolderDialog();
-            ASSERT_TRUE(dialog);
-            ASSERT_TRUE(app.SelectFolder(dialog, game.folder));
+            if (!dialog || !app.SelectFolder(dialog, game.folder)) {
+                ADD_FAILURE() << "could not choose the game folder in the dialog";
+                fault.repair(game);
+                continue;
+            }
             ProgramUnderTest::PressButton(dialog, IDOK);
         } else {
             app.Click(app.Control("Button", "Version 2.0A"));
@@ -99,7 +114,7 @@ TEST(FaultSweep, EveryFaultKeepsTheGameWholeAndTheWindowWorking)
         EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0A!");
         EXPECT_TRUE(HoldsBytes(game.Exe(), next));
         EXPECT_EQ(app.Close(), 0u);
-        survived += isWhole && !::testing::Test::HasFailure();
+        survived += isWhole && FailuresSoFar() == failuresBefore;
     }
     std::printf("fault sweep: %d trials, %d survived\n", trials, survived);
 }
@@ -123,30 +138,6 @@ TEST(FaultSweep, FullDriveKeepsTheOldExecutable)
         EXPECT_TRUE(HoldsBytes(game.Exe(), old));
     }
     EXPECT_EQ(app.Close(), 0u);
-}
-
-// Names in a folder, for messages and for telling which stage a kill landed in.
-std::set<std::string> NamesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (found.cFileName[0] != '.')
-            names.insert(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
-}
-
-std::string Listed(const std::set<std::string>& names)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text += name + " ";
-    return text;
 }
 
 TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
@@ -186,11 +177,11 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
                 const bool isOneVersion = ((exe == v20 || exe == v20a) && noMarker) ||
                                           (exe == v20a && dll == addon && marker == "onon");
                 const size_t gameFiles = 1 + (dll != "<missing>") + !noMarker;
-                isRecovered = isOneVersion && NamesIn(game.folder).size() == gameFiles;
+                isRecovered = isOneVersion && FolderContents(game.folder).size() == gameFiles;
                 if (!isRecovered)
                     Sleep(20);
             }
-            EXPECT_TRUE(isRecovered) << "after start: " << Listed(NamesIn(game.folder));
+            EXPECT_TRUE(isRecovered) << "after start: " << NamesIn(FolderContents(game.folder));
 
             HANDLE file = INVALID_HANDLE_VALUE, mapping = nullptr;
             const void* view = nullptr;
@@ -217,7 +208,7 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
             }
         }
         // Right after the kill: side files may be left, never a missing or half game file.
-        const std::set<std::string> names = NamesIn(game.folder);
+        const auto names = FolderContents(game.folder);
         const std::string exe = ReadBytes(game.Exe());
         const std::string dll = ReadBytes(dllPath);
         const std::string marker = ReadBytes(markerPath);
@@ -234,7 +225,7 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
         if (!isWhole) {
             ++lost;
             ADD_FAILURE() << "executable " << exe.size() << " bytes, age.dll " << dll.size() << ", on.ini "
-                          << marker.size() << "; folder: " << Listed(names);
+                          << marker.size() << "; folder: " << NamesIn(names);
         }
     }
     std::printf("kill sweep: %d kills, %d left a damaged game file\n", kills, lost);
@@ -242,71 +233,93 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
         std::printf("  %s: %d\n", stage.c_str(), count);
 }
 
+// Whatever aok.ini holds, the window starts, shows what the profile functions read from it,
+// and a switch either writes into that folder or is refused with the error box. Each row
+// says which, and what the player sees.
 TEST(SettingsSweep, BadStoredSettingsNeverCrashOrHang)
 {
     TempFolder root;
     const std::string annoFolder = root / "A\xf1o";  // a Windows-1252 name
     CreateDirectoryA(annoFolder.c_str(), nullptr);
     WriteBytes(root / "file.txt", "not a folder");
-    const std::string sized = root.Path() + "\\";
-    auto pathOfLength = [&](size_t length) {  // a stored folder whose Empires2.exe path has this length
-        std::string path = sized;
+    // A stored folder whose Empires2.exe path has this length.
+    auto folderForExePathOf = [&](size_t length) {
+        std::string path = root.Path() + "\\";
         while (path.size() + 1 + std::string("Empires2.exe").size() < length)
             path += 'x';
+        CreateDirectoryA(path.c_str(), nullptr);
         return path + "\\";
     };
-    struct Case { const char* name; std::string ini; };
     std::string garbage;
     std::mt19937 random(1252);
     for (int i = 0; i < 4096; ++i)
         garbage += static_cast<char>(random() & 0xFF);
     const std::string utf16 = std::string("\xFF\xFE[\0R\0u\0t\0a\0]\0\r\0\n\0P\0a\0t\0h\0=\0C\0:\0\\\0\r\0\n\0", 32);
-    const Case cases[] = {
-        {"binary garbage", garbage},
-        {"a 1 MB line", "[Ruta]\r\nPath=" + std::string(1 << 20, 'a') + "\r\n"},
-        {"no line end", "[Ruta]\r\nPath=" + annoFolder + "\\"},
-        {"UTF-16 with byte-order mark", utf16},
-        {"section twice", "[Ruta]\r\nPath=" + annoFolder + "\\\r\n[Ruta]\r\nPath=Q:\\other\\\r\n"},
-        {"key twice", "[Ruta]\r\nPath=" + annoFolder + "\\\r\nPath=Q:\\other\\\r\n"},
-        {"empty value", "[Ruta]\r\nPath=\r\n"},
-        {"only quotes", "[Ruta]\r\nPath=\"\"\r\n"},
-        {"a path to a file", "[Ruta]\r\nPath=" + root / "file.txt" + "\\\r\n"},
-        {"a drive that does not exist", "[Ruta]\r\nPath=Q:\\AoK\\\r\n"},
-        {"a UNC path", "[Ruta]\r\nPath=\\\\nohost.invalid\\share\\AoK\\\r\n"},
-        {"a Windows-1252 name", "[Ruta]\r\nPath=" + annoFolder + "\\\r\n"},
-        {"259 characters", "[Ruta]\r\nPath=" + pathOfLength(259) + "\r\n"},
-        {"260 characters", "[Ruta]\r\nPath=" + pathOfLength(260) + "\r\n"},
-        {"261 characters", "[Ruta]\r\nPath=" + pathOfLength(261) + "\r\n"},
+    const std::string aaaa(2047, 'a');  // the longest value the program reads
+    const std::string to259 = folderForExePathOf(259), to260 = folderForExePathOf(260), to261 = folderForExePathOf(261);
+    const std::string program = "<program>";  // the program's own folder, its current one too
+
+    struct Case {
+        const char* name;
+        std::string ini;
+        std::string shown;   // in the path box
+        std::string folder;  // where Empires2.exe is written, or "" when the switch is refused
+        DWORD error = 0;     // the system's reason in the refusal
     };
-    int worked = 0, refused = 0;
+    const Case cases[] = {
+        {"binary garbage", garbage, "", program},
+        {"a 1 MB line, cut to 2047 characters", "[Ruta]\r\nPath=" + std::string(1 << 20, 'a') + "\r\n", aaaa, "",
+         ERROR_FILENAME_EXCED_RANGE},
+        {"no line end", "[Ruta]\r\nPath=" + annoFolder + "\\", annoFolder + "\\", annoFolder + "\\"},
+        {"UTF-16 with byte-order mark", utf16, "C:\\", "C:\\"},
+        {"section twice: the first counts", "[Ruta]\r\nPath=" + annoFolder + "\\\r\n[Ruta]\r\nPath=Q:\\other\\\r\n",
+         annoFolder + "\\", annoFolder + "\\"},
+        {"key twice: the first counts", "[Ruta]\r\nPath=" + annoFolder + "\\\r\nPath=Q:\\other\\\r\n",
+         annoFolder + "\\", annoFolder + "\\"},
+        {"blanks and quotes around the value", "[Ruta]\r\n  Path =  \"" + annoFolder + "\\\"  \r\n",
+         annoFolder + "\\", annoFolder + "\\"},
+        {"section and key in other case, LF line ends", "[RUTA]\npath=" + annoFolder + "\\\n", annoFolder + "\\",
+         annoFolder + "\\"},
+        {"empty value", "[Ruta]\r\nPath=\r\n", "", program},
+        {"only quotes", "[Ruta]\r\nPath=\"\"\r\n", "", program},
+        {"a path to a file", "[Ruta]\r\nPath=" + root / "file.txt" + "\\\r\n", root / "file.txt" + "\\", "",
+         ERROR_PATH_NOT_FOUND},
+        {"a drive that does not exist", "[Ruta]\r\nPath=Q:\\AoK\\\r\n", "Q:\\AoK\\", "", ERROR_PATH_NOT_FOUND},
+        {"a UNC path", "[Ruta]\r\nPath=\\\\nohost.invalid\\share\\AoK\\\r\n", "\\\\nohost.invalid\\share\\AoK\\", "",
+         ERROR_BAD_NETPATH},
+        {"a Windows-1252 name", "[Ruta]\r\nPath=" + annoFolder + "\\\r\n", annoFolder + "\\", annoFolder + "\\"},
+        {"259 characters", "[Ruta]\r\nPath=" + to259 + "\r\n", to259, to259},
+        {"260 characters (Wine takes them; Windows stops at 259)", "[Ruta]\r\nPath=" + to260 + "\r\n", to260, to260},
+        {"261 characters", "[Ruta]\r\nPath=" + to261 + "\r\n", to261, "", ERROR_FILENAME_EXCED_RANGE},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder program;
-        WriteBytes(program / "aok.ini", c.ini);
-        char expected[2048] = {};
-        GetPrivateProfileStringA("Ruta", "Path", "", expected, sizeof expected, (program / "aok.ini").c_str());
+        TempFolder programFolder;
+        WriteBytes(programFolder / "aok.ini", c.ini);
+        const std::string folder = c.folder == program ? programFolder.Path() + "\\" : c.folder;
 
-        ProgramUnderTest app(program.Path(), program.Path());
-        ASSERT_TRUE(app.MainWindow());
-        EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), expected);
+        ProgramUnderTest app(programFolder.Path(), programFolder.Path());
+        if (!app.MainWindow())
+            continue;  // the driver has reported it
+        EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), c.shown);
         app.Click(app.Control("Button", "Version 2.0A"));
         const BoxContent box = app.AnswerBox();
         EXPECT_EQ(box.caption, "Trobelin");
-        if (box.text == "Cambiado a Empires 2.0A!") {
-            ++worked;
-            // A relative stored folder ("", "C:") resolves against the program's current folder.
-            std::string folder = expected;
-            const bool isAbsolute = folder.rfind("\\", 0) == 0 || (folder.size() > 2 && folder[1] == ':' && folder[2] == '\\');
-            if (!isAbsolute)
-                folder = program.Path() + "\\" + folder.substr(folder.size() >= 2 && folder[1] == ':' ? 2 : 0);
+        if (!folder.empty()) {
+            EXPECT_EQ(box.text, "Cambiado a Empires 2.0A!");
             EXPECT_TRUE(HoldsBytes(folder + "Empires2.exe", ProgramEntry("TESTFILE2")));
+            DeleteFileA((folder + "Empires2.exe").c_str());
         } else {
-            ++refused;
-            EXPECT_TRUE(box.hasIcon) << box.text;
-            EXPECT_EQ(box.text.rfind("Cannot create file \"", 0), 0u) << box.text;
+            // The message names the full path of the executable, resolved like the program does.
+            char full[4096] = {};
+            const std::string exe = c.shown + "Empires2.exe";
+            const DWORD length = GetFullPathNameA((programFolder.Path() + "\\" + exe).c_str(), sizeof full, full, nullptr);
+            const std::string fullPath = exe.find(':') != std::string::npos || exe.rfind("\\\\", 0) == 0
+                                             ? exe
+                                             : std::string(full, length);
+            EXPECT_EQ(box.text, ErrorShown(EFCreateError(fullPath, c.error)));
+            EXPECT_TRUE(box.hasIcon);
         }
         EXPECT_EQ(app.Close(), 0u);
     }
-    std::printf("settings sweep: %zu cases, %d switched, %d refused with the error box\n", std::size(cases), worked,
-                refused);
 }

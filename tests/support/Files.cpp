@@ -1,4 +1,4 @@
-// Files.cpp
+// Files.cpp: reading, writing and listing real files for tests.
 #include "Files.h"
 
 #include "core/LoadSettings.h"
@@ -28,6 +28,31 @@ void WriteBytes(const std::string& path, const std::string& bytes)
     DWORD written = 0;
     ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
+}
+
+std::map<std::string, std::string> FolderContents(const std::string& folder)
+{
+    std::map<std::string, std::string> contents;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return contents;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        contents[name] = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? "<folder>" : ReadBytes(folder + "\\" + name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return contents;
+}
+
+std::string NamesIn(const std::map<std::string, std::string>& contents)
+{
+    std::string names;
+    for (const auto& [name, bytes] : contents)
+        names += name + " (" + std::to_string(bytes.size()) + ") ";
+    return names;
 }
 
 DWORD AttributesOf(const std::string& path)

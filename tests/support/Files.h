@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 // The file's bytes; "<missing>" when it cannot be opened.
@@ -15,6 +16,11 @@ bool Exists(const std::string& path);
 // Whether the file holds exactly these bytes; on failure says the sizes and where they differ,
 // never the bytes themselves (they are whole executables).
 ::testing::AssertionResult HoldsBytes(const std::string& path, const std::string& expected);
+
+// Every entry of a folder by name, with its bytes ("<folder>" for a folder).
+std::map<std::string, std::string> FolderContents(const std::string& folder);
+// The names and sizes of such contents, for messages: the bytes are whole executables.
+std::string NamesIn(const std::map<std::string, std::string>& contents);
 
 // The bytes of an embedded entry of the given module (Trobelin.exe loaded as data).
 std::string EntryBytes(HMODULE module, const char* name);

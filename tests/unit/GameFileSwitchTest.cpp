@@ -25,33 +25,6 @@ std::string Entry(const char* name)
     return EntryBytes(GetModuleHandleA(nullptr), name);
 }
 
-// Every file in the folder by name, with its bytes ("<folder>" for a folder).
-std::map<std::string, std::string> Contents(const std::string& folder)
-{
-    std::map<std::string, std::string> contents;
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return contents;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        contents[name] = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? "<folder>" : ReadBytes(folder + "\\" + name);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return contents;
-}
-
-// Names only, for messages: the bytes are whole executables.
-std::string NamesIn(const std::map<std::string, std::string>& contents)
-{
-    std::string names;
-    for (const auto& [name, bytes] : contents)
-        names += name + " (" + std::to_string(bytes.size()) + ") ";
-    return names;
-}
-
 // The file's identity on its volume: a replaced file is a new one.
 ULONGLONG FileIndexOf(const std::string& path)
 {
@@ -141,7 +114,7 @@ TEST_F(GameFileSwitchTest, RunningGameLeavesEveryFileAsItWas)
             WriteBytes(m_game / "age.dll", c.addon);
         if (c.hasMarker)
             WriteBytes(m_game / "on.ini", "on");
-        const auto before = Contents(m_game.Path());
+        const auto before = FolderContents(m_game.Path());
 
         {
             HeldFile game(m_game / "Empires2.exe");
@@ -149,7 +122,7 @@ TEST_F(GameFileSwitchTest, RunningGameLeavesEveryFileAsItWas)
             EXPECT_EQ(FailureOf(SwitchToVersion20B, m_state, m_view),
                       EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION).what());
         }  // let go first: a held file cannot be read here
-        EXPECT_TRUE(Contents(m_game.Path()) == before) << "now: " << NamesIn(Contents(m_game.Path()));
+        EXPECT_TRUE(FolderContents(m_game.Path()) == before) << "now: " << NamesIn(FolderContents(m_game.Path()));
     }
     EXPECT_TRUE(m_view.infos.empty());
 }
@@ -160,18 +133,18 @@ TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
     // on its last file, after age.dll and on.ini are in place.
     Install20();
     WriteBytes(m_game / "age.dll", "a player's own add-on");
-    const auto before = Contents(m_game.Path());
+    const auto before = FolderContents(m_game.Path());
     {
         HeldFile reader(m_game / "Empires2.exe", "--map");
         ASSERT_TRUE(reader.IsHeld());
         EXPECT_EQ(FailureOf(SwitchToVersion20B, m_state, m_view),
                   EFCreateError(m_game / "Empires2.exe", ERROR_ACCESS_DENIED).what());
     }
-    auto after = Contents(m_game.Path());
+    auto after = FolderContents(m_game.Path());
     // The player's add-on was copied before the first replace; the copy stays.
     EXPECT_EQ(after["age.dll.bak"], "a player's own add-on");
     after.erase("age.dll.bak");
-    EXPECT_TRUE(after == before) << "now: " << NamesIn(Contents(m_game.Path()));
+    EXPECT_TRUE(after == before) << "now: " << NamesIn(FolderContents(m_game.Path()));
     EXPECT_TRUE(m_view.infos.empty());
 
     // A folder where a kept file goes refuses the switch before anything changes.
@@ -242,7 +215,7 @@ TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
     WriteBytes(m_game / "on.ini", "player's marker");
     SwitchToVersion20B(m_state, m_view);
     SwitchToVersion20(m_state, m_view);
-    const auto contents = Contents(m_game.Path());
+    const auto contents = FolderContents(m_game.Path());
     EXPECT_EQ(contents.size(), 2u) << NamesIn(contents);  // Empires2.exe and age.dll only
 }
 
@@ -294,7 +267,7 @@ TEST_F(GameFileSwitchTest, GameFolderNearTheLengthLimitSwitches)
         EXPECT_EQ(ReadBytes(state.MarkerPath), "onon");
         SwitchToVersion20(state, m_view);
         EXPECT_TRUE(HoldsBytes(state.GameExePath, Entry(kPayload20Exe)));
-        EXPECT_EQ(Contents(folder).size(), 2u) << NamesIn(Contents(folder));
+        EXPECT_EQ(FolderContents(folder).size(), 2u) << NamesIn(FolderContents(folder));
         RemoveTree(folder);
     }
 }
@@ -332,7 +305,7 @@ TEST_F(GameFileSwitchTest, LeftoversOfAKilledRunGoAndOtherFilesStay)
             SwitchToVersion20(m_state, m_view);
         auto expected = players;
         expected["Empires2.exe"] = Entry(kPayload20Exe);
-        EXPECT_TRUE(Contents(m_game.Path()) == expected) << "now: " << NamesIn(Contents(m_game.Path()));
+        EXPECT_TRUE(FolderContents(m_game.Path()) == expected) << "now: " << NamesIn(FolderContents(m_game.Path()));
     }
 }
 
@@ -351,7 +324,7 @@ TEST_F(GameFileSwitchTest, KilledWhileReplacingGoesBackToTheOldVersion)
 
     TryFinishInterruptedSwitch(GameFilesOf(m_state));
     const std::map<std::string, std::string> expected = {{"Empires2.exe", Entry(kPayload20Exe)}};
-    EXPECT_TRUE(Contents(m_game.Path()) == expected) << "now: " << NamesIn(Contents(m_game.Path()));
+    EXPECT_TRUE(FolderContents(m_game.Path()) == expected) << "now: " << NamesIn(FolderContents(m_game.Path()));
 }
 
 TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
@@ -375,7 +348,7 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
         CloseHandle(started);
 
         // Right after the kill: side files may stay, but no game file is missing or half.
-        const auto killed = Contents(m_game.Path());
+        const auto killed = FolderContents(m_game.Path());
         const bool hasJournal = killed.count("trobelin.jnl") > 0;
         const bool hasPrepared = killed.count("Empires2.ex~") || killed.count("age.dl~") || killed.count("on.in~");
         const bool hasKept = killed.count("Empires2.ex!") || killed.count("age.dl!") || killed.count("on.in!");
@@ -383,13 +356,13 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
         const std::string exe = ReadBytes(m_game / "Empires2.exe");
         const std::string dll = ReadBytes(m_game / "age.dll");
         const std::string marker = ReadBytes(m_game / "on.ini");
-        EXPECT_TRUE((exe == v20 || exe == v20a || (exe == "<missing>" && killed.count("Empires2.ex!"))) &&
+        EXPECT_TRUE((exe == v20 || exe == v20a) &&
                     (dll == "<missing>" || dll == addon) && (marker == "<missing>" || marker == "onon"))
             << "kill " << i << " left " << NamesIn(killed);
 
         // After the clean-up of the next start: one version, whole, and nothing else.
         TryFinishInterruptedSwitch(GameFilesOf(m_state));
-        const auto now = Contents(m_game.Path());
+        const auto now = FolderContents(m_game.Path());
         const bool is20 = ReadBytes(m_game / "Empires2.exe") == v20 && !now.count("on.ini");
         const bool is20a = ReadBytes(m_game / "Empires2.exe") == v20a && !now.count("on.ini");
         const bool is20b = ReadBytes(m_game / "Empires2.exe") == v20a && ReadBytes(m_game / "age.dll") == addon &&

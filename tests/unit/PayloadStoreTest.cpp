@@ -1,5 +1,5 @@
-// Writing embedded entries to disk: the entries themselves, the errors, and that a failed
-// or interrupted write never leaves a damaged game file.
+// The embedded entries, and writing one of them to disk: exactly its bytes, or on a
+// refusal nothing changed at all. Killed and multi-file switches are in GameFileSwitchTest.
 #include "core/Errors.h"
 #include "core/GameFileSwitch.h"
 #include "core/PayloadStore.h"
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <functional>
 #include <set>
 
 namespace {
@@ -100,89 +100,51 @@ TEST_F(PayloadStoreTest, MissingFolderNamesTheFullPathAndCreatesNothing)
     EXPECT_FALSE(Exists(m_folder / "gone"));
 }
 
-TEST_F(PayloadStoreTest, ReadOnlyTargetIsRefusedAndKept)
+// Each refusal leaves the target exactly as it was and nothing beside it. What the player
+// reads in the error box for these faults is checked with the real window (FaultSweep).
+TEST_F(PayloadStoreTest, RefusedWriteLeavesTheTargetAsItWas)
 {
-    const std::string target = m_folder / "Empires2.exe";
-    WriteBytes(target, "old game");
-    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(FailureOf(kPayload20Exe, target), CreateErrorText(target, ERROR_ACCESS_DENIED));
-    EXPECT_EQ(ReadBytes(target), "old game");
-    EXPECT_TRUE(AttributesOf(target) & FILE_ATTRIBUTE_READONLY);
-    EXPECT_FALSE(Exists(PreparedPathFor(target)));
-}
+    enum class Fault { ReadOnly, HeldOpen, FullDrive };
+    struct Case { const char* name; Fault fault; };
+    const Case cases[] = {
+        {"read-only", Fault::ReadOnly},
+        {"held open by the running game", Fault::HeldOpen},
+        {"full drive", Fault::FullDrive},
+    };
+    const bool hasSmallDrive = Exists("T:\\trobelin-small-drive");  // scripts/small-drive; needs root
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault == Fault::FullDrive && !hasSmallDrive)
+            continue;
+        TempFolder folder(c.fault == Fault::FullDrive ? "T:\\" : m_folder.Path());
+        const std::string target = folder / "Empires2.exe";
+        const std::string old(150000, 'o');  // a whole executable would not fit the small drive
+        WriteBytes(target, old);
+        if (c.fault == Fault::ReadOnly)
+            SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+        const DWORD attributes = AttributesOf(target);
 
-TEST_F(PayloadStoreTest, TargetHeldOpenByAnotherProcessIsRefusedAndKept)
-{
-    const std::string target = m_folder / "Empires2.exe";
-    WriteBytes(target, "running game");
-    const std::string eventName = "trobelin-hold-" + std::to_string(GetCurrentProcessId());
-    const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
-    const HANDLE holder = StartSelf("--hold \"" + target + "\" " + eventName);
-    ASSERT_TRUE(holder);
-    ASSERT_EQ(WaitForSingleObject(ready, 30000), WAIT_OBJECT_0);
-
-    EXPECT_EQ(FailureOf(kPayload20aExe, target), CreateErrorText(target, ERROR_SHARING_VIOLATION));
-
-    TerminateProcess(holder, 0);
-    WaitForSingleObject(holder, INFINITE);
-    CloseHandle(holder);
-    CloseHandle(ready);
-    EXPECT_EQ(ReadBytes(target), "running game");
-    EXPECT_FALSE(Exists(PreparedPathFor(target)));
-}
-
-TEST_F(PayloadStoreTest, LeftoverFromAKilledRunIsConsumed)
-{
-    const std::string target = m_folder / "age.dll";
-    WriteBytes(PreparedPathFor(target), std::string(5000, 'j'));
-    SaveResourceToFile(kPayloadType, kPayloadAddon, target, TrobelinImage());
-    EXPECT_TRUE(HoldsBytes(target, EntryBytes(TrobelinImage(), kPayloadAddon)));
-    EXPECT_FALSE(Exists(PreparedPathFor(target)));
-}
-
-// The build maps a small RAM drive as T: (scripts/small-drive); without it this is skipped.
-TEST_F(PayloadStoreTest, FullDriveKeepsTheOldExecutable)
-{
-    if (!Exists("T:\\trobelin-small-drive"))
-        GTEST_SKIP() << "no small drive mapped as T: (mounting a tmpfs needs root)";
-    TempFolder game("T:\\");
-    const std::string target = game / "Empires2.exe";
-    const std::string old(150000, 'o');
-    WriteBytes(target, old);
-    ASSERT_EQ(ReadBytes(target), old);
-
-    EXPECT_EQ(FailureOf(kPayload20Exe, target), "Stream write error");
-    EXPECT_TRUE(HoldsBytes(target, old));
-    EXPECT_FALSE(Exists(PreparedPathFor(target)));
-}
-
-TEST_F(PayloadStoreTest, KilledAtAnyMomentLeavesOneWholeVersion)
-{
-    const std::string target = m_folder / "Empires2.exe";
-    const std::string version20 = EntryBytes(TrobelinImage(), kPayload20Exe);
-    const std::string version20a = EntryBytes(TrobelinImage(), kPayload20aExe);
-    SaveResourceToFile(kPayloadType, kPayload20Exe, target, TrobelinImage());
-
-    std::mt19937 random(20041222);
-    std::uniform_int_distribution<DWORD> delay(0, 60);
-    const int kills = 100;
-    int damaged = 0;
-    for (int i = 0; i < kills; ++i) {
-        const std::string eventName = "trobelin-switch-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(i);
-        const HANDLE started = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
-        const HANDLE child = StartSelf("--switch-forever \"" + target + "\" " + eventName);
-        ASSERT_TRUE(child);
-        ASSERT_EQ(WaitForSingleObject(started, 30000), WAIT_OBJECT_0);
-        Sleep(delay(random));
-        TerminateProcess(child, 9);
-        WaitForSingleObject(child, INFINITE);
-        CloseHandle(child);
-        CloseHandle(started);
-        const std::string now = ReadBytes(target);
-        if (now != version20 && now != version20a) {
-            ++damaged;
-            ADD_FAILURE() << "kill " << i << " left " << now.size() << " bytes that are neither version";
+        std::string failure;
+        if (c.fault == Fault::HeldOpen) {
+            const std::string eventName = "trobelin-hold-" + std::to_string(GetCurrentProcessId());
+            const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+            const HANDLE holder = StartSelf("--hold \"" + target + "\" " + eventName);
+            EXPECT_EQ(WaitForSingleObject(ready, 30000), WAIT_OBJECT_0);
+            failure = FailureOf(kPayload20aExe, target);
+            TerminateProcess(holder, 0);
+            WaitForSingleObject(holder, INFINITE);
+            CloseHandle(holder);
+            CloseHandle(ready);
+        } else {
+            failure = FailureOf(kPayload20aExe, target);
         }
+        EXPECT_NE(failure, "<no failure>");
+        EXPECT_TRUE(HoldsBytes(target, old));
+        EXPECT_EQ(AttributesOf(target), attributes);
+        const auto contents = FolderContents(folder.Path());
+        EXPECT_EQ(contents.size(), 1u) << NamesIn(contents);
+        SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    EXPECT_EQ(damaged, 0) << "of " << kills << " kills";
+    if (!hasSmallDrive)
+        GTEST_SKIP() << "the full-drive row needs the small drive T: (mounting a tmpfs needs root)";
 }

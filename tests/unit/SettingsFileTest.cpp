@@ -1,4 +1,5 @@
-// aok.ini read and written through the system's profile functions, on real files.
+// aok.ini read and written through the system's profile functions, on real files: what our
+// code adds to them. How odd files read is shown with the real window (SettingsSweep).
 #include "core/Errors.h"
 #include "core/SettingsFile.h"
 
@@ -16,25 +17,6 @@ std::string ReadStoredPath(const std::string& iniPath)
 }
 
 }  // namespace
-
-TEST(SettingsFile, ReadsWhatTheProfileRulesGiveBack)
-{
-    struct Case { const char* name; const char* fileBytes; const char* expected; };
-    const Case cases[] = {
-        {"no section", "[Other]\r\nPath=C:\\AoK\\\r\n", ""},
-        {"no key", "[Ruta]\r\nRuta=C:\\AoK\\\r\n", ""},
-        {"plain", "[Ruta]\r\nPath=C:\\Juegos\\AoK\\\r\n", "C:\\Juegos\\AoK\\"},
-        {"blanks and quotes", "[Ruta]\r\n  Path =  \"C:\\Juegos\\AoK\\\"  \r\n", "C:\\Juegos\\AoK\\"},
-        {"section and key in other case", "[RUTA]\npath=D:\\x\\\n", "D:\\x\\"},
-        {"no trailing backslash", "[Ruta]\r\nPath=C:\\AoK", "C:\\AoK"},
-        {"empty value", "[Ruta]\r\nPath=\r\n", ""},
-    };
-    for (const Case& c : cases) {
-        TempFolder folder;
-        WriteBytes(folder / "aok.ini", c.fileBytes);
-        EXPECT_EQ(ReadStoredPath(folder / "aok.ini"), c.expected) << c.name;
-    }
-}
 
 TEST(SettingsFile, MissingFileGivesTheEmptyDefaultAndCreatesNothing)
 {

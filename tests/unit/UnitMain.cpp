@@ -54,17 +54,6 @@ bool RunHelperMode(int argc, char** argv)
         SetEvent(ready);
         Sleep(INFINITE);
     }
-    if (argc == 4 && std::strcmp(argv[1], "--switch-forever") == 0) {
-        // Writes the two game executables in turn over one target until it is killed.
-        const HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
-        if (!ready)
-            ExitProcess(2);
-        SetEvent(ready);
-        for (;;) {
-            SaveResourceToFile(kPayloadType, kPayload20Exe, argv[2], TrobelinImage());
-            SaveResourceToFile(kPayloadType, kPayload20aExe, argv[2], TrobelinImage());
-        }
-    }
     if (argc == 4 && std::strcmp(argv[1], "--switch-versions-forever") == 0) {
         // Switches the game folder through the three versions until it is killed.
         const HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
