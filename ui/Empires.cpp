@@ -2,6 +2,7 @@
 #include "Empires.h"
 
 #include "Application.h"
+#include "Elevation.h"
 #include "FolderDialog.h"
 #include "Fonts.h"
 #include "Guarded.h"
@@ -10,7 +11,8 @@
 
 #include "../core/GameFolder.h"
 #include "../core/LoadSettings.h"
-#include "../core/VersionCommands.h"
+#include "../core/Errors.h"
+#include "../core/GameVersion.h"
 
 #include <commctrl.h>
 
@@ -333,10 +335,23 @@ void TForm1::FormCreate()
     LoadSettings(g_appState, *this);
 }
 
-void TForm1::BitBtn1Click() { SwitchToVersion20A(g_appState, *this); }
+void TForm1::BitBtn1Click() { SwitchVersion(GameVersion::V20A); }
 void TForm1::BitBtn2Click() { ChooseGameFolder(g_appState, *this); }
-void TForm1::BitBtn3Click() { SwitchToVersion20B(g_appState, *this); }
-void TForm1::BitBtn4Click() { SwitchToVersion20(g_appState, *this); }
+void TForm1::BitBtn3Click() { SwitchVersion(GameVersion::V20B); }
+void TForm1::BitBtn4Click() { SwitchVersion(GameVersion::V20); }
+
+// A game under Program Files refuses a player without administrator rights; the error box
+// then offers to repeat the switch with them. Any other failure goes to the usual box.
+void TForm1::SwitchVersion(GameVersion version)
+{
+    try {
+        SwitchTo(version, g_appState, *this);
+    } catch (const EFCreateError& failure) {
+        if (!IsSystemAccessDenied(failure) || IsRunningAsAdministrator())
+            throw;
+        OfferElevatedSwitch(failure, version, g_appState.StoredGamePath);
+    }
+}
 void TForm1::StaticText1Click() { OpenAddress(kWebSiteAddress); }
 void TForm1::StaticText2Click() { OpenAddress(kForumAddress); }
 void TForm1::StaticText3Click() { InfoBox(kAboutText); }

@@ -6,6 +6,7 @@
 #include "Window.h"
 
 #include "../core/AppState.h"
+#include "../core/GameVersion.h"
 #include "../core/MainView.h"
 
 #include <string>
@@ -48,6 +49,7 @@ private:
     Control* FindControl(const char* name);
     LRESULT ColorControl(HDC dc, HWND window);
     void ClickFocusedButton();
+    void SwitchVersion(GameVersion version);
     void AddHints();
     void Paint();
     RECT ScaledRect(const LayoutRow& row) const;
