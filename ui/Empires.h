@@ -52,6 +52,7 @@ private:
     void SwitchVersion(GameVersion version);
     void AddHints();
     void Paint();
+    void DrawStaticText(const DRAWITEMSTRUCT& item);
     RECT ScaledRect(const LayoutRow& row) const;
 
     void ShowGamePath(const std::string& text) override;
