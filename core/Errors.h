@@ -22,6 +22,12 @@ public:
 class EFCreateError : public Exception {
 public:
     EFCreateError(const std::string& fullPath, unsigned long systemError);
+    const std::string& Path() const { return m_path; }
+    unsigned long SystemError() const { return m_systemError; }
+
+private:
+    std::string m_path;
+    unsigned long m_systemError;
 };
 
 // Fewer bytes reached the file than were written.
@@ -36,5 +42,6 @@ public:
     explicit EIniFileException(const std::string& path);
 };
 
-// The system's text for an error code, without trailing blanks, line breaks and full stops.
-std::string SystemErrorText(unsigned long systemError);
+// The system's text for an error code, without trailing blanks, line breaks and full stops,
+// in the user's language (languageId 0) or the one given.
+std::string SystemErrorText(unsigned long systemError, unsigned long languageId = 0);

@@ -9,7 +9,8 @@ public:
     // Shows a confirmation or refusal and returns once the user has closed it.
     virtual void ShowInfo(const std::string& text) = 0;
     // Runs the folder dialog. On confirm, sets folder to the chosen path and returns true;
-    // on cancel leaves folder as it is and returns false.
+    // on cancel leaves folder as it is and returns false. Throws when no dialog can be shown,
+    // so that a missing dialog never reads as the player's answer.
     virtual bool BrowseForFolder(const std::string& title, std::string& folder) = 0;
 
 protected:

@@ -2,6 +2,7 @@
 #include "Empires.h"
 
 #include "Application.h"
+#include "Elevation.h"
 #include "FolderDialog.h"
 #include "Fonts.h"
 #include "Guarded.h"
@@ -10,7 +11,8 @@
 
 #include "../core/GameFolder.h"
 #include "../core/LoadSettings.h"
-#include "../core/VersionCommands.h"
+#include "../core/Errors.h"
+#include "../core/GameVersion.h"
 
 #include <commctrl.h>
 
@@ -25,6 +27,7 @@ AppState g_appState;
 
 constexpr char kFormClassName[] = "TForm1";
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which Enter and Esc send
+constexpr char kScalableSansSerif[] = "Microsoft Sans Serif";
 
 struct NamedHandler {
     const char* name;
@@ -61,6 +64,18 @@ void FitToText(HWND label)
     SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// True for a bitmap (raster) font, which has a drawing for each size only.
+bool IsBitmapFont(HFONT font)
+{
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, font);
+    TEXTMETRICA metrics{};
+    const BOOL isMeasured = GetTextMetricsA(screen, &metrics);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return isMeasured && !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
+}
+
 std::string ExpandText(const std::string& text)
 {
     return text == "$host" ? HostOf(kWebSiteAddress) : text;
@@ -86,10 +101,17 @@ Font TForm1::MakeFont(const LayoutRow& row) const
     font.lfHeight = Scale(row.fontHeight);
     font.lfWeight = FW_NORMAL;
     font.lfItalic = row.isItalic;
-    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfCharSet = ANSI_CHARSET;  // every text of the layout is Windows-1252
     font.lfQuality = DEFAULT_QUALITY;
     lstrcpynA(font.lfFaceName, ResolveFace(Application::Instance(), row.fontFace).c_str(), LF_FACESIZE);
-    return Font(CreateFontIndirectA(&font));
+    Font made(CreateFontIndirectA(&font));
+    // Wine does not slant a bitmap face such as "MS Sans Serif"; an italic row in one takes
+    // the scalable face made after it, on every system, so it looks the same everywhere.
+    if (row.isItalic && IsBitmapFont(made.Get())) {
+        lstrcpynA(font.lfFaceName, kScalableSansSerif, LF_FACESIZE);
+        made = Font(CreateFontIndirectA(&font));
+    }
+    return made;
 }
 
 void TForm1::Create()
@@ -158,9 +180,9 @@ void TForm1::CreateControl(const LayoutRow& row, int id)
         style |= SS_LEFT | SS_NOPREFIX | (row.hint.empty() ? 0 : SS_NOTIFY);
         break;
     case ControlKind::StaticText:
+        // Drawn by the window (DrawStaticText): no static style gives the soft two-edge bevel.
         className = "STATIC";
-        style |= SS_NOPREFIX | SS_NOTIFY | (row.isCentered ? SS_CENTER : SS_LEFT);
-        exStyle |= row.isSunken ? WS_EX_STATICEDGE : 0;
+        style |= SS_OWNERDRAW | SS_NOTIFY;
         break;
     case ControlKind::Image:
         // Pictures are painted by the window itself, below its child controls.
@@ -270,6 +292,28 @@ LRESULT TForm1::ColorControl(HDC dc, HWND window)
     return reinterpret_cast<LRESULT>(brush);
 }
 
+// A static text: its background, the soft lowered bevel (two lowered edges of one pixel,
+// the darker outside), and its text inside, aligned as the row says.
+void TForm1::DrawStaticText(const DRAWITEMSTRUCT& item)
+{
+    const Control* control = FindControl(item.hwndItem);
+    if (!control)
+        return;
+    const LayoutRow& row = *control->row;
+    const HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    FillRect(dc, &area, control->background.Get() ? control->background.Get() : m_formBackground.Get());
+    if (row.isSunken)
+        DrawEdge(dc, &area, BDR_SUNKENOUTER | BDR_SUNKENINNER, BF_RECT | BF_SOFT | BF_ADJUST);
+    char text[256] = {};
+    const int length = GetWindowTextA(item.hwndItem, text, sizeof text);
+    const HGDIOBJ oldFont = SelectObject(dc, control->font.Get() ? control->font.Get() : m_formFont.Get());
+    SetTextColor(dc, (row.color.IsSet() ? row.color : m_layout.form.color).Resolve());
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextA(dc, text, length, &area, (row.isCentered ? DT_CENTER : DT_LEFT) | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+}
+
 void TForm1::ClickFocusedButton()
 {
     const Control* control = FindControl(GetFocus());
@@ -295,6 +339,13 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         Paint();
         return 0;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlType != ODT_STATIC)
+            return Window::OnMessage(message, wParam, lParam);
+        DrawStaticText(*item);
+        return TRUE;
+    }
     case WM_SETCURSOR:
         if (!m_hasHints) {
             m_hasHints = true;
@@ -333,10 +384,23 @@ void TForm1::FormCreate()
     LoadSettings(g_appState, *this);
 }
 
-void TForm1::BitBtn1Click() { SwitchToVersion20A(g_appState, *this); }
+void TForm1::BitBtn1Click() { SwitchVersion(GameVersion::V20A); }
 void TForm1::BitBtn2Click() { ChooseGameFolder(g_appState, *this); }
-void TForm1::BitBtn3Click() { SwitchToVersion20B(g_appState, *this); }
-void TForm1::BitBtn4Click() { SwitchToVersion20(g_appState, *this); }
+void TForm1::BitBtn3Click() { SwitchVersion(GameVersion::V20B); }
+void TForm1::BitBtn4Click() { SwitchVersion(GameVersion::V20); }
+
+// A game under Program Files refuses a player without administrator rights; the error box
+// then offers to repeat the switch with them. Any other failure goes to the usual box.
+void TForm1::SwitchVersion(GameVersion version)
+{
+    try {
+        SwitchTo(version, g_appState, *this);
+    } catch (const EFCreateError& failure) {
+        if (!IsSystemAccessDenied(failure) || IsRunningAsAdministrator())
+            throw;
+        OfferElevatedSwitch(failure, version, g_appState.StoredGamePath);
+    }
+}
 void TForm1::StaticText1Click() { OpenAddress(kWebSiteAddress); }
 void TForm1::StaticText2Click() { OpenAddress(kForumAddress); }
 void TForm1::StaticText3Click() { InfoBox(kAboutText); }

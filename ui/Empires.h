@@ -6,6 +6,7 @@
 #include "Window.h"
 
 #include "../core/AppState.h"
+#include "../core/GameVersion.h"
 #include "../core/MainView.h"
 
 #include <string>
@@ -48,8 +49,10 @@ private:
     Control* FindControl(const char* name);
     LRESULT ColorControl(HDC dc, HWND window);
     void ClickFocusedButton();
+    void SwitchVersion(GameVersion version);
     void AddHints();
     void Paint();
+    void DrawStaticText(const DRAWITEMSTRUCT& item);
     RECT ScaledRect(const LayoutRow& row) const;
 
     void ShowGamePath(const std::string& text) override;

@@ -1,39 +1,12 @@
 // FolderDialog.cpp: SHBrowseForFolderA with the previous choice preselected.
 #include "FolderDialog.h"
 
+#include "DisabledWindows.h"
 #include "ShellLibrary.h"
 
-#include <vector>
+#include "../core/Errors.h"
 
 namespace {
-
-// Disables the thread's other enabled top-level windows and enables them again on exit.
-class DisabledWindows {
-public:
-    DisabledWindows()
-    {
-        EnumThreadWindows(GetCurrentThreadId(), Collect, reinterpret_cast<LPARAM>(&m_windows));
-        for (HWND window : m_windows)
-            EnableWindow(window, FALSE);
-    }
-    DisabledWindows(const DisabledWindows&) = delete;
-    DisabledWindows& operator=(const DisabledWindows&) = delete;
-    ~DisabledWindows()
-    {
-        for (HWND window : m_windows)
-            if (IsWindow(window))
-                EnableWindow(window, TRUE);
-    }
-
-private:
-    static BOOL CALLBACK Collect(HWND window, LPARAM windows) noexcept
-    {
-        if (IsWindowVisible(window) && IsWindowEnabled(window))
-            reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
-        return TRUE;
-    }
-    std::vector<HWND> m_windows;
-};
 
 // No "insert a disk" prompt for an empty drive while the user browses.
 class CriticalErrorsOff {
@@ -57,7 +30,7 @@ public:
     ~ItemIdList()
     {
         IMalloc* allocator = nullptr;
-        if (m_list && SUCCEEDED(ShellLibrary::Get()->GetMalloc(&allocator))) {
+        if (m_list && SUCCEEDED(ShellLibrary::Get().GetMalloc(&allocator))) {
             allocator->Free(m_list);
             allocator->Release();
         }
@@ -89,11 +62,13 @@ int CALLBACK SelectOnInitialized(HWND dialog, UINT message, LPARAM, LPARAM data)
 ItemIdList ParsePath(const std::string& path)
 {
     ItemIdList list;
+    if (!ShellLibrary::Get().CanParseDisplayNames())
+        return list;  // preselected by path text instead
     const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
     if (length > 0) {
         std::wstring wide(static_cast<size_t>(length), L'\0');
         MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
-        ShellLibrary::Get()->ParseDisplayName(wide.c_str(), nullptr, list.Put(), 0, nullptr);
+        ShellLibrary::Get().ParseDisplayName(wide.c_str(), nullptr, list.Put(), 0, nullptr);
     }
     return list;
 }
@@ -102,9 +77,10 @@ ItemIdList ParsePath(const std::string& path)
 
 bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
 {
-    const ShellLibrary* shell = ShellLibrary::Get();
-    if (!shell)
-        return false;  // no shell: as if the user cancelled
+    const ShellLibrary& shell = ShellLibrary::Get();
+    // A dialog that cannot open is no answer from the player: it must not read as a cancel.
+    if (!shell.CanBrowseForFolders())
+        throw Exception("No se puede abrir el di\xe1logo de carpetas de Windows");
     char displayName[MAX_PATH] = {};
     ItemIdList initial = folder.empty() ? ItemIdList() : ParsePath(folder);
     Preselection preselection{&folder, initial.Get()};
@@ -124,12 +100,12 @@ bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
     {
         DisabledWindows disabled;
         CriticalErrorsOff noPrompts;
-        *chosen.Put() = shell->BrowseForFolder(&browse);
+        *chosen.Put() = shell.BrowseForFolder(&browse);
     }
     if (!chosen.Get())
         return false;
     char path[MAX_PATH] = {};
-    if (!shell->PathFromIdList(chosen.Get(), path))
+    if (!shell.PathFromIdList(chosen.Get(), path))
         return false;
     folder = path;
     return true;

@@ -6,4 +6,5 @@
 
 // Shows the dialog with folder preselected when it is not empty. On confirm sets folder to
 // the chosen file-system path and returns true; on cancel leaves it and returns false.
+// Throws Exception when the system has no folder dialog to show.
 bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder);

@@ -14,6 +14,7 @@ std::string HostOf(const std::string& address)
 
 void OpenAddress(const char* address)
 {
-    if (const ShellLibrary* shell = ShellLibrary::Get())
-        shell->Execute(Application::MainWindow(), "open", address, nullptr, nullptr, SW_SHOW);
+    const ShellLibrary& shell = ShellLibrary::Get();
+    if (shell.CanOpenAddresses())
+        shell.Execute(Application::MainWindow(), "open", address, nullptr, nullptr, SW_SHOW);
 }

@@ -1,14 +1,19 @@
-// Main.cpp: application start: title, main window, message loop.
+// Main.cpp: application start: a command-line switch, or the main window and its loop.
 #include "Application.h"
+#include "CommandLineRun.h"
 #include "Empires.h"
 #include "MessageBoxes.h"
 
 #include <cstdlib>
 #include <exception>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
 {
     Application::Initialize(instance);
+    // With arguments the program switches and ends without its window.
+    const CommandLineRequest request = ParseCommandLine(arguments ? arguments : "");
+    if (request.kind != CommandLineRequest::Kind::OpenWindow)
+        return RunCommandLine(request);
     try {
         TForm1 form(ParseFormLayout(LoadLayoutText(instance, "MAINFORM")));
         Form1 = &form;

@@ -17,15 +17,30 @@ std::string ErrorBoxText(std::string message)
     return message;
 }
 
-void ErrorBox(const std::string& message)
+namespace {
+
+int ShowErrorBox(const std::string& text, UINT buttons)
 {
     const HWND owner = Application::MainWindow();
     const HWND active = GetActiveWindow();
     const HWND focus = GetFocus();
     // The owner is disabled while the box is up, so no other input reaches the program.
-    MessageBoxA(owner, ErrorBoxText(message).c_str(), Application::Title(), MB_OK | MB_ICONSTOP);
+    const int answer = MessageBoxA(owner, text.c_str(), Application::Title(), buttons | MB_ICONSTOP);
     if (active && IsWindow(active))
         SetActiveWindow(active);
     if (focus && IsWindow(focus))
         SetFocus(focus);
+    return answer;
+}
+
+}  // namespace
+
+void ErrorBox(const std::string& message)
+{
+    ShowErrorBox(ErrorBoxText(message), MB_OK);
+}
+
+bool ErrorQuestionBox(const std::string& message, const std::string& question)
+{
+    return ShowErrorBox(ErrorBoxText(message) + "\r\r" + question, MB_YESNO) == IDYES;
 }

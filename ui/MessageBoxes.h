@@ -9,6 +9,10 @@ void InfoBox(const std::string& text);
 // Focus and activation go back to where they were once the box is closed.
 void ErrorBox(const std::string& message);
 
+// The error box with a question below the failure, and Yes and No buttons (Sí/No on a
+// Spanish system). True when the player answers Yes.
+bool ErrorQuestionBox(const std::string& message, const std::string& question);
+
 // The text the error box shows for a failure's message: a full stop is added after a
 // last character whose code lies above that of ".".
 std::string ErrorBoxText(std::string message);

@@ -4,34 +4,36 @@
 namespace {
 
 template <typename Function>
-bool Bind(HMODULE library, const char* name, Function& function)
+void BindOne(HMODULE library, const char* name, Function& function)
 {
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-    return function != nullptr;
+    function = library ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
 }
 
 }  // namespace
 
-const ShellLibrary* ShellLibrary::Get()
+ShellLibrary ShellLibrary::Bind(HMODULE shell, HMODULE com)
 {
-    static const ShellLibrary* const loaded = [] () -> const ShellLibrary* {
-        static ShellLibrary library;
+    ShellLibrary library;
+    BindOne(shell, "SHBrowseForFolderA", library.BrowseForFolder);
+    BindOne(shell, "SHGetPathFromIDListA", library.PathFromIdList);
+    BindOne(shell, "SHGetMalloc", library.GetMalloc);
+    BindOne(shell, "SHParseDisplayName", library.ParseDisplayName);
+    BindOne(shell, "ShellExecuteA", library.Execute);
+    BindOne(shell, "ShellExecuteExA", library.ExecuteEx);
+    BindOne(com, "CoInitializeEx", library.InitializeCom);
+    return library;
+}
+
+const ShellLibrary& ShellLibrary::Get()
+{
+    static const ShellLibrary loaded = [] {
         // Loaded for the rest of the process, as an import would be.
-        const HMODULE shell = LoadLibraryA("shell32.dll");
-        const HMODULE com = LoadLibraryA("ole32.dll");
-        if (!shell || !com)
-            return nullptr;
-        const bool isBound = Bind(shell, "SHBrowseForFolderA", library.BrowseForFolder) &&
-                             Bind(shell, "SHGetPathFromIDListA", library.PathFromIdList) &&
-                             Bind(shell, "SHGetMalloc", library.GetMalloc) &&
-                             Bind(shell, "SHParseDisplayName", library.ParseDisplayName) &&
-                             Bind(shell, "ShellExecuteA", library.Execute) &&
-                             Bind(com, "CoInitializeEx", library.InitializeCom);
-        if (!isBound)
-            return nullptr;
-        // The folder dialog is a COM component: this thread must be in an apartment first.
-        library.InitializeCom(nullptr, COINIT_APARTMENTTHREADED);
-        return &library;
+        ShellLibrary library = Bind(LoadLibraryA("shell32.dll"), LoadLibraryA("ole32.dll"));
+        // The folder dialog is a COM component, and the shell's verbs may use COM too:
+        // this thread must be in an apartment first.
+        if (library.InitializeCom)
+            library.InitializeCom(nullptr, COINIT_APARTMENTTHREADED);
+        return library;
     }();
     return loaded;
 }

@@ -7,15 +7,27 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+// Each function is bound on its own and is null where the system lacks it; every use asks
+// only for the functions it calls, so one missing export disables one feature, not all.
 class ShellLibrary {
 public:
-    // Loads the libraries once; false if the system lacks them.
-    static const ShellLibrary* Get();
+    // Loads the libraries once; never null.
+    static const ShellLibrary& Get();
+    // Binds from the given modules (either may be null), for the program and for tests.
+    static ShellLibrary Bind(HMODULE shell, HMODULE com);
+
+    // The folder dialog and turning its answer into a path.
+    bool CanBrowseForFolders() const { return BrowseForFolder && PathFromIdList && GetMalloc && InitializeCom; }
+    // Preselecting a folder by item ID list; without it the dialog preselects by path text.
+    bool CanParseDisplayNames() const { return ParseDisplayName && GetMalloc; }
+    bool CanOpenAddresses() const { return Execute != nullptr; }
+    bool CanStartElevated() const { return ExecuteEx != nullptr; }
 
     decltype(&::SHBrowseForFolderA) BrowseForFolder = nullptr;
     decltype(&::SHGetPathFromIDListA) PathFromIdList = nullptr;
     decltype(&::SHGetMalloc) GetMalloc = nullptr;
     decltype(&::SHParseDisplayName) ParseDisplayName = nullptr;
     decltype(&::ShellExecuteA) Execute = nullptr;
+    decltype(&::ShellExecuteExA) ExecuteEx = nullptr;
     decltype(&::CoInitializeEx) InitializeCom = nullptr;
 };

@@ -173,6 +173,30 @@ std::string ProgramEntry(const char* name)
 }
 
 ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder)
+    : ProgramUnderTest(programFolder, currentFolder, StartOptions{})
+{
+}
+
+namespace {
+
+// The limited token Wine links to every full one (Windows gives the linked token only at
+// impersonation level, so there this needs a different route).
+HANDLE LimitedToken()
+{
+    HANDLE own = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &own))
+        return nullptr;
+    TOKEN_LINKED_TOKEN linked{};
+    DWORD size = 0;
+    const BOOL isFound = GetTokenInformation(own, TokenLinkedToken, &linked, sizeof linked, &size);
+    CloseHandle(own);
+    return isFound ? linked.LinkedToken : nullptr;
+}
+
+}  // namespace
+
+ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder,
+                                   const StartOptions& options)
 {
     const std::string program = programFolder + "\\Trobelin.exe";
     if (!CopyFileA(ProgramPath().c_str(), program.c_str(), FALSE)) {
@@ -180,13 +204,28 @@ ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::
         return;
     }
     std::string commandLine = "\"" + program + "\"";
+    if (!options.arguments.empty())
+        commandLine.append(" ").append(options.arguments);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        currentFolder.c_str(), &startup, &m_process)) {
+    HANDLE token = options.isLimited ? LimitedToken() : nullptr;
+    if (options.isLimited && !token) {
+        ADD_FAILURE() << "no limited token: error " << GetLastError();
+        return;
+    }
+    const BOOL isStarted =
+        token ? CreateProcessAsUserA(token, program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     currentFolder.c_str(), &startup, &m_process)
+              : CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               currentFolder.c_str(), &startup, &m_process);
+    if (token)
+        CloseHandle(token);
+    if (!isStarted) {
         ADD_FAILURE() << "cannot start " << program << ": error " << GetLastError();
         return;
     }
+    if (!options.waitsForWindow)
+        return;
     // A 32-bit program on a machine that cannot run 32-bit code natively starts slowly.
     if (!WaitFor([&] { return (m_mainWindow = FindTopLevel("TForm1")) != nullptr; }, 300000))
         ADD_FAILURE() << "the main window did not appear";
@@ -243,9 +282,9 @@ void ProgramUnderTest::Click(HWND button) const
     PostMessageA(button, BM_CLICK, 0, 0);
 }
 
-BoxContent ProgramUnderTest::AnswerBox(DWORD timeoutMs) const
+BoxContent ProgramUnderTest::AnswerBox(DWORD timeoutMs, int button) const
 {
-    return CloseBox(0, timeoutMs);
+    return CloseBox(0, timeoutMs, button);
 }
 
 BoxContent ProgramUnderTest::CloseBoxWithKey(WPARAM key, DWORD timeoutMs) const
@@ -253,7 +292,7 @@ BoxContent ProgramUnderTest::CloseBoxWithKey(WPARAM key, DWORD timeoutMs) const
     return CloseBox(key, timeoutMs);
 }
 
-BoxContent ProgramUnderTest::CloseBox(WPARAM key, DWORD timeoutMs) const
+BoxContent ProgramUnderTest::CloseBox(WPARAM key, DWORD timeoutMs, int button) const
 {
     BoxContent content;
     HWND box = nullptr;
@@ -269,12 +308,13 @@ BoxContent ProgramUnderTest::CloseBox(WPARAM key, DWORD timeoutMs) const
     content.text = text;
     const HWND icon = GetDlgItem(box, 0x440);  // the message box's icon control
     content.hasIcon = icon && IsWindowVisible(icon) && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+    content.hasYesAndNo = GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO) && !GetDlgItem(box, IDOK);
     if (key) {
         // The keys go to the focused button of the box, as a keyboard's would.
         PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, key, 1);
         PostMessageA(GetDlgItem(box, IDOK), WM_KEYUP, key, 0xC0000001);
     } else {
-        PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        PostMessageA(GetDlgItem(box, button), BM_CLICK, 0, 0);
     }
     if (!WaitFor([&] { return !IsWindow(box); }, 10000))
         ADD_FAILURE() << "the message box did not close";
@@ -290,6 +330,15 @@ DWORD ProgramUnderTest::Close()
 {
     PostMessageA(m_mainWindow, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(m_process.hProcess, 60000) != WAIT_OBJECT_0)
+        return STILL_ACTIVE;
+    DWORD exitCode = 0;
+    GetExitCodeProcess(m_process.hProcess, &exitCode);
+    return exitCode;
+}
+
+DWORD ProgramUnderTest::WaitForExit(DWORD timeoutMs) const
+{
+    if (!m_process.hProcess || WaitForSingleObject(m_process.hProcess, timeoutMs) != WAIT_OBJECT_0)
         return STILL_ACTIVE;
     DWORD exitCode = 0;
     GetExitCodeProcess(m_process.hProcess, &exitCode);

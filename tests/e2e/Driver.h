@@ -10,6 +10,14 @@ struct BoxContent {
     std::string caption;
     std::string text;
     bool hasIcon = false;
+    bool hasYesAndNo = false;  // Yes and No buttons instead of OK
+};
+
+// How the program is started.
+struct StartOptions {
+    std::string arguments;     // after the program's name
+    bool isLimited = false;    // with a token that is not elevated, as a player's without UAC consent
+    bool waitsForWindow = true;
 };
 
 class ProgramUnderTest {
@@ -17,6 +25,7 @@ public:
     // Copies the program into programFolder and starts it there with currentFolder as its
     // current directory.
     ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder);
+    ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder, const StartOptions& options);
     ProgramUnderTest(const ProgramUnderTest&) = delete;
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
     ~ProgramUnderTest();
@@ -29,14 +38,17 @@ public:
 
     // Posts a click, so the driver is free while the program's handler runs.
     void Click(HWND button) const;
-    // Waits for a message box of the program, reads it and presses its OK button.
-    BoxContent AnswerBox(DWORD timeoutMs = 60000) const;
+    // Waits for a message box of the program, reads it and presses its OK button (or the
+    // button given, e.g. IDYES).
+    BoxContent AnswerBox(DWORD timeoutMs = 60000, int button = IDOK) const;
     // Waits for a message box and closes it with a key (Enter or Esc) instead of the button.
     BoxContent CloseBoxWithKey(WPARAM key, DWORD timeoutMs = 60000) const;
     // True when no message box of the program shows within the time.
     bool HasNoBox(DWORD waitMs) const;
     // Closes the main window and returns the exit code.
     DWORD Close();
+    // Waits for the program to end by itself; STILL_ACTIVE if it does not in time.
+    DWORD WaitForExit(DWORD timeoutMs = 60000) const;
 
     // The folder dialog: waits for it, selects a folder in it from outside (by item ID list,
     // which works for every drive), reads which tree item is selected, presses a button.
@@ -54,7 +66,7 @@ public:
     HANDLE Process() const { return m_process.hProcess; }
 
 private:
-    BoxContent CloseBox(WPARAM key, DWORD timeoutMs) const;
+    BoxContent CloseBox(WPARAM key, DWORD timeoutMs, int button = IDOK) const;
     bool SendSelection(HWND dialog, const std::string& path) const;
     std::string ReadSelectedFolderName(HWND dialog) const;
     // How far the program's addresses are shifted when seen from this process (not zero

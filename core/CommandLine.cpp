@@ -1,0 +1,89 @@
+// CommandLine.cpp
+#include "CommandLine.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace {
+
+// Splits at blanks outside double quotes; the quotes themselves are dropped.
+std::vector<std::string> SplitArguments(const std::string& arguments)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool isQuoted = false;
+    bool hasWord = false;
+    for (const char c : arguments) {
+        if (c == '"') {
+            isQuoted = !isQuoted;
+            hasWord = true;
+        } else if (!isQuoted && (c == ' ' || c == '\t')) {
+            if (hasWord)
+                words.push_back(word);
+            word.clear();
+            hasWord = false;
+        } else {
+            word += c;
+            hasWord = true;
+        }
+    }
+    if (hasWord)
+        words.push_back(word);
+    return words;
+}
+
+// True when word is "/name:..." (name in any case); value is then what follows the colon.
+bool TakeOption(const std::string& word, const char* name, std::string& value)
+{
+    const std::string prefix = std::string("/") + name + ":";
+    if (word.size() < prefix.size() || lstrcmpiA(word.substr(0, prefix.size()).c_str(), prefix.c_str()) != 0)
+        return false;
+    value = word.substr(prefix.size());
+    return true;
+}
+
+}  // namespace
+
+CommandLineRequest ParseCommandLine(const std::string& arguments)
+{
+    CommandLineRequest request;
+    const std::vector<std::string> words = SplitArguments(arguments);
+    if (words.empty())
+        return request;
+    request.kind = CommandLineRequest::Kind::Invalid;
+    bool hasVersion = false, hasFolder = false, hasResult = false;
+    for (const std::string& word : words) {
+        std::string value;
+        if (TakeOption(word, "version", value) && !hasVersion) {
+            const std::optional<GameVersion> version = VersionNamed(value);
+            if (!version)
+                return request;
+            request.version = *version;
+            hasVersion = true;
+        } else if (TakeOption(word, "folder", value) && !hasFolder && !value.empty()) {
+            request.folder = value;
+            if (request.folder.back() != '\\' && request.folder.back() != '/')
+                request.folder += '\\';  // the game files are appended to it, as to the stored path
+            hasFolder = true;
+        } else if (TakeOption(word, "result", value) && !hasResult && !value.empty()) {
+            request.resultFile = value;
+            hasResult = true;
+        } else {
+            return request;
+        }
+    }
+    if (hasVersion)
+        request.kind = CommandLineRequest::Kind::Switch;
+    return request;
+}
+
+std::string FormatSwitchArguments(GameVersion version, const std::string& folder, const std::string& resultFile)
+{
+    std::string arguments = std::string("/version:") + NameOf(version);
+    if (!folder.empty())
+        arguments.append(" /folder:\"").append(folder).append("\"");
+    if (!resultFile.empty())
+        arguments.append(" /result:\"").append(resultFile).append("\"");
+    return arguments;
+}

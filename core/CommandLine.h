@@ -1,0 +1,29 @@
+// CommandLine.h: the arguments that switch a version without opening the window.
+//   Trobelin.exe /version:2.0|2.0A|2.0B [/folder:"C:\Juegos\AoK"]
+// The program's elevated repeat of a switch adds /result:"file" (see ui/Elevation.h).
+#pragma once
+#include "GameVersion.h"
+
+#include <string>
+
+inline constexpr char kUsageText[] = "Uso: Trobelin.exe /version:2.0|2.0A|2.0B [/folder:\"carpeta\"]";
+
+struct CommandLineRequest {
+    enum class Kind {
+        OpenWindow,  // no arguments at all
+        Switch,
+        Invalid,     // anything else: the usage line is shown
+    };
+    Kind kind = Kind::OpenWindow;
+    GameVersion version = GameVersion::V20;
+    std::string folder;      // empty: the folder stored in aok.ini; else ends in a backslash
+    std::string resultFile;  // empty: the message goes to the console or a box
+};
+
+// Parses the arguments after the program's name, as WinMain receives them. Names are
+// matched in any case, each may appear once. A value may be quoted in whole or in part;
+// backslashes are plain characters, so "C:\Juegos\AoK\" keeps its last backslash.
+CommandLineRequest ParseCommandLine(const std::string& arguments);
+
+// The arguments that ask for this switch, quoted so that ParseCommandLine reads them back.
+std::string FormatSwitchArguments(GameVersion version, const std::string& folder, const std::string& resultFile);

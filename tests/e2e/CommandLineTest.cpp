@@ -1,0 +1,140 @@
+// The real program started with arguments: it switches without its window and reports to
+// the console it was started from, or in a box when there is none.
+#include "Driver.h"
+
+#include "Files.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Errors.h"
+
+namespace {
+
+// A fresh console of the driver's own while it lives; the program started meanwhile borrows
+// it. The driver runs without one, so its own output is not affected.
+class OwnConsole {
+public:
+    OwnConsole()
+    {
+        FreeConsole();
+        m_isMade = AllocConsole() != FALSE;
+        // Wide enough that no message wraps onto a second row.
+        const HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr);
+        SetConsoleScreenBufferSize(screen, COORD{500, 100});
+        CloseHandle(screen);
+    }
+    OwnConsole(const OwnConsole&) = delete;
+    OwnConsole& operator=(const OwnConsole&) = delete;
+    ~OwnConsole() { FreeConsole(); }
+    bool IsMade() const { return m_isMade; }
+
+    // The screen's lines up to the cursor, trailing blanks cut, in Windows-1252.
+    std::string Text() const
+    {
+        const HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr);
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(screen, &info);
+        std::string text;
+        for (SHORT row = 0; row <= info.dwCursorPosition.Y && row < info.dwSize.Y; ++row) {
+            std::wstring line(static_cast<size_t>(info.dwSize.X), L' ');
+            DWORD read = 0;
+            ReadConsoleOutputCharacterW(screen, line.data(), info.dwSize.X, COORD{0, row}, &read);
+            line.resize(line.find_last_not_of(L" \0", std::wstring::npos, 2) + 1);
+            char bytes[1024] = {};
+            const int length = WideCharToMultiByte(1252, 0, line.c_str(), static_cast<int>(line.size()), bytes,
+                                                   sizeof bytes, nullptr, nullptr);
+            if (length > 0)
+                text.append(bytes, static_cast<size_t>(length)).append("\n");
+        }
+        CloseHandle(screen);
+        return text;
+    }
+
+private:
+    bool m_isMade = false;
+};
+
+constexpr char kUsage[] = "Uso: Trobelin.exe /version:2.0|2.0A|2.0B [/folder:\"carpeta\"]";
+
+// A program folder whose aok.ini names one game folder; the command line may name another.
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_ini = "[Ruta]\r\nPath=" + m_stored.Path() + "\\\r\n";
+        WriteBytes(m_program / "aok.ini", m_ini);
+    }
+    TempFolder m_program;
+    TempFolder m_stored;
+    TempFolder m_named;
+    std::string m_ini;
+};
+
+}  // namespace
+
+TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
+{
+    const std::string missing = m_named / "gone";
+    struct Case {
+        std::string arguments;
+        DWORD exitCode;
+        std::string line;
+        std::string folder;  // where the game executable must now be; empty: nothing written
+        const char* exe;
+    };
+    const Case cases[] = {
+        {"/version:2.0B /folder:\"" + m_named.Path() + "\"", 0, "Cambiado a Empires 2.0B!", m_named.Path(), "TESTFILE2"},
+        {"/version:2.0", 0, "Cambiado a Empires 2.0!", m_stored.Path(), "TESTFILE"},  // aok.ini's folder
+        {"/VERSION:2.0a /folder:" + m_named.Path() + "\\", 0, "Cambiado a Empires 2.0A!", m_named.Path(), "TESTFILE2"},
+        {"/version:2.0A /folder:\"" + missing + "\"", 1,
+         std::string(EFCreateError(missing + "\\Empires2.exe", ERROR_PATH_NOT_FOUND).what()) + ".", "", nullptr},
+        {"/version:2.1", 2, kUsage, "", nullptr},
+        {"/folder:\"" + m_named.Path() + "\"", 2, kUsage, "", nullptr},
+        {"/version:2.0 /carpeta:x", 2, kUsage, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        DeleteFileA((m_named / "Empires2.exe").c_str());
+        DeleteFileA((m_stored / "Empires2.exe").c_str());
+        OwnConsole console;
+        ASSERT_TRUE(console.IsMade());
+        ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{c.arguments, false, false});
+        EXPECT_EQ(app.WaitForExit(), c.exitCode);
+        EXPECT_EQ(console.Text(), c.line + "\n");
+        EXPECT_FALSE(app.MainWindow());
+        EXPECT_TRUE(app.HasNoBox(0));
+        if (c.exe) {
+            EXPECT_TRUE(HoldsBytes(c.folder + "\\Empires2.exe", ProgramEntry(c.exe)));
+        } else {
+            EXPECT_FALSE(Exists(m_named / "Empires2.exe"));
+            EXPECT_FALSE(Exists(m_stored / "Empires2.exe"));
+        }
+    }
+    EXPECT_EQ(Exists(m_named / "on.ini"), false);  // 2.0A after 2.0B took the marker away
+    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), m_ini);  // a named folder is not stored
+}
+
+TEST_F(CommandLineTest, WithoutAConsoleTheUsualBoxShowsTheLine)
+{
+    FreeConsole();  // the driver normally has none; make sure
+    struct Case { std::string arguments; DWORD exitCode; std::string text; bool hasIcon; };
+    const Case cases[] = {
+        {"/version:2.0B", 0, "Cambiado a Empires 2.0B!", false},
+        {"/version:2.0 /folder:\"" + (m_named / "gone") + "\"", 1,
+         std::string(EFCreateError(m_named / "gone\\Empires2.exe", ERROR_PATH_NOT_FOUND).what()) + ".", true},
+        {"/version", 2, kUsage, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{c.arguments, false, false});
+        const BoxContent box = app.AnswerBox();
+        EXPECT_EQ(box.caption, "Trobelin");
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.hasIcon, c.hasIcon);
+        EXPECT_EQ(app.WaitForExit(), c.exitCode);
+    }
+    EXPECT_TRUE(HoldsBytes(m_stored / "Empires2.exe", ProgramEntry("TESTFILE2")));
+}

@@ -1,0 +1,77 @@
+// The command line that switches without the window: what is accepted and what is not.
+#include "core/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = CommandLineRequest::Kind;
+
+const char* KindName(Kind kind)
+{
+    return kind == Kind::OpenWindow ? "window" : kind == Kind::Switch ? "switch" : "invalid";
+}
+
+}  // namespace
+
+TEST(CommandLine, ArgumentsGiveTheirRequest)
+{
+    struct Case { const char* arguments; Kind kind; GameVersion version; const char* folder; };
+    const Case cases[] = {
+        {"", Kind::OpenWindow, GameVersion::V20, ""},
+        {"   \t ", Kind::OpenWindow, GameVersion::V20, ""},
+        {"/version:2.0", Kind::Switch, GameVersion::V20, ""},
+        {"/version:2.0A", Kind::Switch, GameVersion::V20A, ""},
+        {"  /VERSION:2.0b  ", Kind::Switch, GameVersion::V20B, ""},
+        {"/version:\"2.0B\"", Kind::Switch, GameVersion::V20B, ""},
+        {"/version:2.0A /folder:\"C:\\Juegos\\AoK\"", Kind::Switch, GameVersion::V20A, "C:\\Juegos\\AoK\\"},
+        {"/folder:\"C:\\Archivos de programa\\Age of Empires II\\\" /version:2.0", Kind::Switch, GameVersion::V20,
+         "C:\\Archivos de programa\\Age of Empires II\\"},            // a trailing backslash before the quote stays
+        {"/Folder:D:\\AoK /version:2.0B", Kind::Switch, GameVersion::V20B, "D:\\AoK\\"},
+        {"/folder:\"C:\\Juegos\\Espa\xf1ol\" /version:2.0", Kind::Switch, GameVersion::V20, "C:\\Juegos\\Espa\xf1ol\\"},
+        {"\"/folder:C:\\Mis juegos\\AoK\" /version:2.0", Kind::Switch, GameVersion::V20, "C:\\Mis juegos\\AoK\\"},
+        {"/version:2.1", Kind::Invalid, GameVersion::V20, ""},
+        {"/version:", Kind::Invalid, GameVersion::V20, ""},
+        {"/version:2.0 /version:2.0A", Kind::Invalid, GameVersion::V20, ""},
+        {"/folder:C:\\AoK", Kind::Invalid, GameVersion::V20, "C:\\AoK\\"},  // no version
+        {"/version:2.0 /folder:", Kind::Invalid, GameVersion::V20, ""},
+        {"/version:2.0 /folder:\"\"", Kind::Invalid, GameVersion::V20, ""},
+        {"/version:2.0 /folder:C:\\A /folder:C:\\B", Kind::Invalid, GameVersion::V20, "C:\\A\\"},
+        {"/version:2.0 C:\\AoK", Kind::Invalid, GameVersion::V20, ""},
+        {"/version 2.0", Kind::Invalid, GameVersion::V20, ""},
+        {"-version:2.0", Kind::Invalid, GameVersion::V20, ""},
+        {"/?", Kind::Invalid, GameVersion::V20, ""},
+        {"/versions:2.0", Kind::Invalid, GameVersion::V20, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLineRequest request = ParseCommandLine(c.arguments);
+        SCOPED_TRACE(std::string("arguments: ") + c.arguments);
+        EXPECT_STREQ(KindName(request.kind), KindName(c.kind));
+        if (c.kind == Kind::Switch) {
+            EXPECT_STREQ(NameOf(request.version), NameOf(c.version));
+            EXPECT_EQ(request.folder, c.folder);
+            EXPECT_EQ(request.resultFile, "");
+        }
+    }
+}
+
+// The elevated repeat hands its request over as text; every folder must come back whole.
+TEST(CommandLine, FormattedSwitchReadsBackTheSame)
+{
+    struct Case { GameVersion version; const char* folder; const char* resultFile; };
+    const Case cases[] = {
+        {GameVersion::V20B, "C:\\Archivos de programa\\Microsoft Games\\Age of Empires II\\", "C:\\Temp\\tro1.tmp"},
+        {GameVersion::V20, "C:\\", "C:\\Documents and Settings\\Jugador\\Configuraci\xf3n local\\Temp\\tro2.tmp"},
+        {GameVersion::V20A, "\\\\servidor\\juegos\\AoK\\", ""},
+        {GameVersion::V20A, "T:\\  dos  espacios \\", "T:\\r.tmp"},
+    };
+    for (const Case& c : cases) {
+        const std::string arguments = FormatSwitchArguments(c.version, c.folder, c.resultFile);
+        const CommandLineRequest request = ParseCommandLine(arguments);
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(request.kind, Kind::Switch);
+        EXPECT_STREQ(NameOf(request.version), NameOf(c.version));
+        EXPECT_EQ(request.folder, c.folder);
+        EXPECT_EQ(request.resultFile, c.resultFile);
+    }
+}

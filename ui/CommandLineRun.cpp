@@ -1,0 +1,114 @@
+// CommandLineRun.cpp
+#include "CommandLineRun.h"
+
+#include "MessageBoxes.h"
+
+#include "../core/GameFiles.h"
+#include "../core/Handles.h"
+#include "../core/LoadSettings.h"
+#include "../core/MainView.h"
+
+#include <windows.h>
+
+#include <exception>
+
+namespace {
+
+// The commands' part of the window, answered without one: the confirmation is kept for
+// the report, the path box has nothing to show.
+class ReportingView final : public MainView {
+public:
+    void ShowGamePath(const std::string&) override {}
+    void ShowInfo(const std::string& text) override { m_message = text; }
+    bool BrowseForFolder(const std::string&, std::string&) override { return false; }
+    const std::string& Message() const { return m_message; }
+
+private:
+    std::string m_message;
+};
+
+struct Outcome {
+    int exitCode = 0;
+    std::string message;  // Windows-1252; for a failure, as the error box receives it
+};
+
+Outcome Switch(const CommandLineRequest& request)
+{
+    AppState state;
+    ReportingView view;
+    try {
+        if (request.folder.empty()) {
+            LoadSettings(state, view);  // the stored folder, as the window starts with it
+        } else {
+            state.ProgramFolder = ProgramFolderOfThisProcess();
+            state.StoredGamePath = request.folder;
+            DeriveGameFiles(state, state.StoredGamePath);
+            ReleaseReadOnly(state);  // as the window does at start for its folder
+        }
+        SwitchTo(request.version, state, view);
+        return {0, view.Message()};
+    } catch (const std::exception& failure) {
+        return {1, failure.what()};
+    } catch (...) {
+        return {1, "Unexpected failure"};
+    }
+}
+
+// Only into a file that is already there: the program that asked for the result made it.
+bool WriteResultFile(const std::string& path, const std::string& message)
+{
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
+    DWORD written = 0;
+    return file.IsValid() && WriteFile(file.Get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr) &&
+           written == message.size();
+}
+
+// A program of the windows subsystem gets no console of its own; it borrows the one of the
+// command prompt or batch file that started it, when there is one. Wine hands the console
+// on to such programs by itself (AttachConsole then fails with ERROR_ACCESS_DENIED), so the
+// console is used whenever CONOUT$ opens.
+bool WriteToParentConsole(const std::string& line)
+{
+    const bool isAttached = AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
+    bool isWritten = false;
+    {
+        FileHandle console(CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr));
+        if (console.IsValid()) {
+            // Through UTF-16, so letters like "\xf3" show right whatever the console's code page.
+            const std::string text = line + "\r\n";
+            const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+            std::wstring wide(static_cast<size_t>(length), L'\0');
+            MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+            DWORD written = 0;
+            isWritten = WriteConsoleW(console.Get(), wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) ||
+                        WriteFile(console.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        }
+    }
+    if (isAttached)
+        FreeConsole();
+    return isWritten;
+}
+
+}  // namespace
+
+int RunCommandLine(const CommandLineRequest& request)
+{
+    const Outcome outcome = request.kind == CommandLineRequest::Kind::Switch ? Switch(request)
+                                                                             : Outcome{2, kUsageText};
+    if (!request.resultFile.empty()) {
+        WriteResultFile(request.resultFile, outcome.message);
+        return outcome.exitCode;
+    }
+    if (outcome.message.empty())
+        return outcome.exitCode;
+    const std::string line = outcome.exitCode == 1 ? ErrorBoxText(outcome.message) : outcome.message;
+    if (!WriteToParentConsole(line)) {
+        if (outcome.exitCode == 1)
+            ErrorBox(outcome.message);
+        else
+            InfoBox(outcome.message);
+    }
+    return outcome.exitCode;
+}
