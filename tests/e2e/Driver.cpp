@@ -1,4 +1,4 @@
-// Driver.cpp
+// Driver.cpp: starting the program, finding its windows and reaching into its memory.
 #include "Driver.h"
 
 #include "Files.h"
@@ -227,7 +227,7 @@ ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::
     if (!options.waitsForWindow)
         return;
     // A 32-bit program on a machine that cannot run 32-bit code natively starts slowly.
-    if (!WaitFor([&] { return (m_mainWindow = FindTopLevel("TForm1")) != nullptr; }, 300000))
+    if (!WaitFor([&] { return (m_mainWindow = FindTopLevel("TrobelinMainWindow")) != nullptr; }, 300000))
         ADD_FAILURE() << "the main window did not appear";
 }
 
@@ -354,11 +354,13 @@ HWND ProgramUnderTest::WaitForFolderDialog(DWORD timeoutMs) const
 
 bool ProgramUnderTest::SelectFolder(HWND dialog, const std::string& path) const
 {
+    // Under load, and under an emulator, the dialog may take seconds to fill its tree and
+    // can lose a selection made meanwhile: send it again until it holds.
     const std::string leaf = path.substr(path.find_last_of('\\') + 1);
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         if (!SendSelection(dialog, path))
             return false;
-        if (SelectedFolderName(dialog, leaf) == leaf)
+        if (SelectedFolderName(dialog, leaf, 8000) == leaf)
             return true;
     }
     return false;
@@ -384,10 +386,10 @@ bool ProgramUnderTest::SendSelection(HWND dialog, const std::string& path) const
     return true;
 }
 
-std::string ProgramUnderTest::SelectedFolderName(HWND dialog, const std::string& awaitedName) const
+std::string ProgramUnderTest::SelectedFolderName(HWND dialog, const std::string& awaitedName, DWORD timeoutMs) const
 {
     std::string name;
-    WaitFor([&] { return (name = ReadSelectedFolderName(dialog)) == awaitedName || awaitedName.empty(); }, 3000);
+    WaitFor([&] { return (name = ReadSelectedFolderName(dialog)) == awaitedName || awaitedName.empty(); }, timeoutMs);
     return name;
 }
 

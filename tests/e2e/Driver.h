@@ -57,7 +57,7 @@ public:
     // filling its tree when it first appears.
     bool SelectFolder(HWND dialog, const std::string& path) const;
     // The selected item's text, once it is awaitedName or after a few seconds.
-    std::string SelectedFolderName(HWND dialog, const std::string& awaitedName = {}) const;
+    std::string SelectedFolderName(HWND dialog, const std::string& awaitedName = {}, DWORD timeoutMs = 8000) const;
     static void PressButton(HWND dialog, int id);
 
     // The text of the program's hint window once it shows, or "" if none shows in time.

@@ -271,7 +271,8 @@ TEST(SettingsSweep, BadStoredSettingsNeverCrashOrHang)
         {"a 1 MB line, cut to 2047 characters", "[Ruta]\r\nPath=" + std::string(1 << 20, 'a') + "\r\n", aaaa, "",
          ERROR_FILENAME_EXCED_RANGE},
         {"no line end", "[Ruta]\r\nPath=" + annoFolder + "\\", annoFolder + "\\", annoFolder + "\\"},
-        {"UTF-16 with byte-order mark", utf16, "C:\\", "C:\\"},
+        // Wine reads the value as "C:": a drive-relative folder, the program's own on drive C:.
+        {"UTF-16 with byte-order mark", utf16, "C:", program},
         {"section twice: the first counts", "[Ruta]\r\nPath=" + annoFolder + "\\\r\n[Ruta]\r\nPath=Q:\\other\\\r\n",
          annoFolder + "\\", annoFolder + "\\"},
         {"key twice: the first counts", "[Ruta]\r\nPath=" + annoFolder + "\\\r\nPath=Q:\\other\\\r\n",
@@ -285,8 +286,9 @@ TEST(SettingsSweep, BadStoredSettingsNeverCrashOrHang)
         {"a path to a file", "[Ruta]\r\nPath=" + root / "file.txt" + "\\\r\n", root / "file.txt" + "\\", "",
          ERROR_PATH_NOT_FOUND},
         {"a drive that does not exist", "[Ruta]\r\nPath=Q:\\AoK\\\r\n", "Q:\\AoK\\", "", ERROR_PATH_NOT_FOUND},
+        // Windows would name the missing network path; Wine says the path is not found.
         {"a UNC path", "[Ruta]\r\nPath=\\\\nohost.invalid\\share\\AoK\\\r\n", "\\\\nohost.invalid\\share\\AoK\\", "",
-         ERROR_BAD_NETPATH},
+         ERROR_PATH_NOT_FOUND},
         {"a Windows-1252 name", "[Ruta]\r\nPath=" + annoFolder + "\\\r\n", annoFolder + "\\", annoFolder + "\\"},
         {"259 characters", "[Ruta]\r\nPath=" + to259 + "\r\n", to259, to259},
         {"260 characters (Wine takes them; Windows stops at 259)", "[Ruta]\r\nPath=" + to260 + "\r\n", to260, to260},
@@ -310,13 +312,14 @@ TEST(SettingsSweep, BadStoredSettingsNeverCrashOrHang)
             EXPECT_TRUE(HoldsBytes(folder + "Empires2.exe", ProgramEntry("TESTFILE2")));
             DeleteFileA((folder + "Empires2.exe").c_str());
         } else {
-            // The message names the full path of the executable, resolved like the program does.
-            char full[4096] = {};
+            // The message names the executable's full path; one too long for the system to
+            // make absolute is named as stored.
             const std::string exe = c.shown + "Empires2.exe";
-            const DWORD length = GetFullPathNameA((programFolder.Path() + "\\" + exe).c_str(), sizeof full, full, nullptr);
-            const std::string fullPath = exe.find(':') != std::string::npos || exe.rfind("\\\\", 0) == 0
-                                             ? exe
-                                             : std::string(full, length);
+            const bool isRelative = exe.find(':') == std::string::npos && exe.rfind("\\\\", 0) != 0;
+            char full[MAX_PATH] = {};
+            const DWORD length =
+                isRelative ? GetFullPathNameA((programFolder.Path() + "\\" + exe).c_str(), sizeof full, full, nullptr) : 0;
+            const std::string fullPath = length && length < sizeof full ? std::string(full, length) : exe;
             EXPECT_EQ(box.text, ErrorShown(EFCreateError(fullPath, c.error)));
             EXPECT_TRUE(box.hasIcon);
         }
