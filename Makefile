@@ -52,8 +52,8 @@ bench: build
 dist: build-i686
 	@scripts/make-dist $(ROOT) $(BUILD)
 
-screenshot: build
-	@scripts/screenshot $(X64)/Trobelin.exe docs/window.png
+screenshot: build-i686
+	@scripts/screenshot $(I686)/Trobelin.exe docs/window.png 12
 
 clean:
 	rm -rf $(BUILD)

@@ -106,10 +106,10 @@ int main(int argc, char** argv)
 
     std::vector<double> trobelinTimes, minimalTimes;
     std::vector<SIZE_T> trobelinPeaks, minimalPeaks;
-    StartOnce(trobelin, work, "TForm1");  // warm the file cache for both
+    StartOnce(trobelin, work, "TrobelinMainWindow");  // warm the file cache for both
     StartOnce(minimal, work, "MinimalWindow");
     for (int i = 0; i < rounds; ++i) {
-        const Measure a = StartOnce(trobelin, work, "TForm1");
+        const Measure a = StartOnce(trobelin, work, "TrobelinMainWindow");
         const Measure b = StartOnce(minimal, work, "MinimalWindow");
         if (!a.isOk || !b.isOk) {
             std::printf("a window did not appear (round %d)\n", i);

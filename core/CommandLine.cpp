@@ -1,4 +1,4 @@
-// CommandLine.cpp
+// CommandLine.cpp: reading the command line into a switch request, and writing it back.
 #include "CommandLine.h"
 
 #include <windows.h>

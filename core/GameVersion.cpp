@@ -1,4 +1,4 @@
-// GameVersion.cpp
+// GameVersion.cpp: version names as the command line spells them, and the command of each.
 #include "GameVersion.h"
 
 #include "VersionCommands.h"

@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "Handles.h"
+#include "ModuleResource.h"
 
 #include <cstring>
 #include <vector>
@@ -11,11 +12,10 @@ PayloadEntry FindPayloadEntry(const char* resourceType, const char* resourceName
 {
     if (!module)
         module = GetModuleHandleA(nullptr);
-    const HRSRC resource = FindResourceA(module, resourceName, resourceType);
-    const HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
-    if (!loaded)
+    const std::optional<std::string_view> bytes = FindResourceBytes(module, resourceName, resourceType);
+    if (!bytes)
         throw EResNotFound(resourceName);
-    return {resourceName, LockResource(loaded), SizeofResource(module, resource)};
+    return {resourceName, bytes->data(), static_cast<DWORD>(bytes->size())};
 }
 
 const char* FindMatchingEntry(const std::string& path, HMODULE module)

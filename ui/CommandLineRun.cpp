@@ -1,4 +1,4 @@
-// CommandLineRun.cpp
+// CommandLineRun.cpp: runs a command-line switch and reports to the console or a box.
 #include "CommandLineRun.h"
 
 #include "MessageBoxes.h"
@@ -20,7 +20,7 @@ class ReportingView final : public MainView {
 public:
     void ShowGamePath(const std::string&) override {}
     void ShowInfo(const std::string& text) override { m_message = text; }
-    bool BrowseForFolder(const std::string&, std::string&) override { return false; }
+    void BrowseForFolder(const std::string&, std::string&) override {}  // never asked: no "Cambiar" here
     const std::string& Message() const { return m_message; }
 
 private:

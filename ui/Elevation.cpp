@@ -1,4 +1,5 @@
-// Elevation.cpp
+// Elevation.cpp: asks whether to repeat a refused switch as administrator, runs the second
+// process and reads back its outcome.
 #include "Elevation.h"
 
 #include "Application.h"

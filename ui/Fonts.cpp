@@ -1,5 +1,7 @@
-// Fonts.cpp
+// Fonts.cpp: makes the embedded blackletter face available under the name the layout uses.
 #include "Fonts.h"
+
+#include "../core/ModuleResource.h"
 
 namespace {
 
@@ -27,12 +29,13 @@ bool IsInstalled(const char* face)
 // Loaded for this process only; the system keeps it until the process ends.
 bool LoadEmbeddedBlackletter(HINSTANCE instance)
 {
-    const HRSRC resource = FindResourceA(instance, "BLACKLETTER", MAKEINTRESOURCEA(10));  // RT_RCDATA
-    const HGLOBAL loaded = resource ? LoadResource(instance, resource) : nullptr;
-    if (!loaded)
+    const std::optional<std::string_view> font = FindResourceBytes(instance, "BLACKLETTER", kRawDataType);
+    if (!font)
         return false;
     DWORD fontCount = 0;
-    return AddFontMemResourceEx(LockResource(loaded), SizeofResource(instance, resource), nullptr, &fontCount) &&
+    // The system copies the bytes; the pointer is only not declared const.
+    return AddFontMemResourceEx(const_cast<char*>(font->data()), static_cast<DWORD>(font->size()), nullptr,
+                                &fontCount) &&
            fontCount > 0;
 }
 

@@ -6,6 +6,8 @@
 // with the flag "fit" a bitmap shrunk to the area.
 #include "FormLayout.h"
 
+#include "../core/ModuleResource.h"
+
 #include <cstdlib>
 #include <utility>
 
@@ -187,9 +189,8 @@ FormLayout ParseFormLayout(const std::string& text)
 
 std::string LoadLayoutText(HMODULE module, const char* resourceName)
 {
-    const HRSRC resource = FindResourceA(module, resourceName, MAKEINTRESOURCEA(10));  // RT_RCDATA
-    const HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
-    if (!loaded)
+    const std::optional<std::string_view> text = FindResourceBytes(module, resourceName, kRawDataType);
+    if (!text)
         throw LayoutError(std::string("layout resource ") + resourceName + " is missing");
-    return std::string(static_cast<const char*>(LockResource(loaded)), SizeofResource(module, resource));
+    return std::string(*text);
 }

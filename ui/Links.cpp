@@ -4,14 +4,6 @@
 #include "Application.h"
 #include "ShellLibrary.h"
 
-std::string HostOf(const std::string& address)
-{
-    const size_t scheme = address.find("//");
-    const size_t start = scheme == std::string::npos ? 0 : scheme + 2;
-    const size_t end = address.find_first_of("/:?#", start);
-    return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 void OpenAddress(const char* address)
 {
     const ShellLibrary& shell = ShellLibrary::Get();

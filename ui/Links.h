@@ -1,6 +1,6 @@
 // Links.h: the publishing group's addresses and the about text.
 #pragma once
-#include <string>
+#include "TrobelinVersion.h"
 
 #ifndef TROBELIN_WEBSITE_ADDRESS
 #define TROBELIN_WEBSITE_ADDRESS "http://www.example.org/"
@@ -11,6 +11,7 @@
 
 // Reserved example host names by default, so no build sends a player to a stranger's site.
 inline constexpr char kWebSiteAddress[] = TROBELIN_WEBSITE_ADDRESS;
+inline constexpr char kWebSiteHost[] = TROBELIN_WEBSITE_HOST;  // shown above the buttons, made by the build
 inline constexpr char kForumAddress[] = TROBELIN_FORUM_ADDRESS;
 
 // Each line ends in a single carriage return, the last one too.
@@ -23,9 +24,6 @@ inline constexpr char kAboutText[] =
     "\r"
     "Z E R U     R I\r"
     "A la vanguardia del Age of Kings desde 2001.\r";
-
-// The host part of an address: what lies between "//" and the next '/'.
-std::string HostOf(const std::string& address);
 
 // Hands an address to the shell's "open" verb; whether a browser opens is not reported.
 void OpenAddress(const char* address);

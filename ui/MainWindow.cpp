@@ -1,5 +1,5 @@
-// Empires.cpp: the main window module. It owns the program's AppState.
-#include "Empires.h"
+// MainWindow.cpp: the main window, built from its stored layout; it owns the program's AppState.
+#include "MainWindow.h"
 
 #include "Application.h"
 #include "Elevation.h"
@@ -19,28 +19,31 @@
 #include <algorithm>
 #include <utility>
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 AppState g_appState;
 
-constexpr char kFormClassName[] = "TForm1";
+constexpr char kWindowClassName[] = "TrobelinMainWindow";
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which Enter and Esc send
 constexpr char kScalableSansSerif[] = "Microsoft Sans Serif";
 
 struct NamedHandler {
     const char* name;
-    void (TForm1::*handler)();
+    void (MainWindow::*handler)();
 };
+// The layout's event column names these handlers.
 constexpr NamedHandler kHandlers[] = {
-    {"FormCreate", &TForm1::FormCreate},             {"BitBtn1Click", &TForm1::BitBtn1Click},
-    {"BitBtn2Click", &TForm1::BitBtn2Click},         {"BitBtn3Click", &TForm1::BitBtn3Click},
-    {"BitBtn4Click", &TForm1::BitBtn4Click},         {"StaticText1Click", &TForm1::StaticText1Click},
-    {"StaticText2Click", &TForm1::StaticText2Click}, {"StaticText3Click", &TForm1::StaticText3Click},
+    {"OnCreate", &MainWindow::OnCreate},
+    {"OnVersion20Click", &MainWindow::OnVersion20Click},
+    {"OnVersion20AClick", &MainWindow::OnVersion20AClick},
+    {"OnVersion20BClick", &MainWindow::OnVersion20BClick},
+    {"OnChooseFolderClick", &MainWindow::OnChooseFolderClick},
+    {"OnWebsiteClick", &MainWindow::OnWebsiteClick},
+    {"OnForumClick", &MainWindow::OnForumClick},
+    {"OnAboutClick", &MainWindow::OnAboutClick},
 };
 
-void (TForm1::*HandlerNamed(const LayoutRow& row))()
+void (MainWindow::*HandlerNamed(const LayoutRow& row))()
 {
     if (row.event.empty())
         return nullptr;
@@ -53,12 +56,12 @@ void (TForm1::*HandlerNamed(const LayoutRow& row))()
 // Sizes a label to its text in its font, as an auto-sizing label does.
 void FitToText(HWND label)
 {
-    char text[256] = {};
-    const int length = GetWindowTextA(label, text, sizeof text);
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(label)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(label, text.data(), static_cast<int>(text.size()))));
     const HDC dc = GetDC(label);
     const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
     SIZE size{};
-    GetTextExtentPoint32A(dc, text, length, &size);
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(label, dc);
     SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -78,24 +81,24 @@ bool IsBitmapFont(HFONT font)
 
 std::string ExpandText(const std::string& text)
 {
-    return text == "$host" ? HostOf(kWebSiteAddress) : text;
+    return text == "$host" ? kWebSiteHost : text;
 }
 
 }  // namespace
 
-TForm1::TForm1(FormLayout layout) : m_layout(std::move(layout))
+MainWindow::MainWindow(FormLayout layout) : m_layout(std::move(layout))
 {
     m_onCreate = HandlerNamed(m_layout.form);
     for (const LayoutRow& row : m_layout.controls)
         HandlerNamed(row);
 }
 
-int TForm1::Scale(int pixels) const
+int MainWindow::Scale(int pixels) const
 {
     return MulDiv(pixels, m_dpi, 96);
 }
 
-Font TForm1::MakeFont(const LayoutRow& row) const
+Font MainWindow::MakeFont(const LayoutRow& row) const
 {
     LOGFONTA font{};
     font.lfHeight = Scale(row.fontHeight);
@@ -114,7 +117,7 @@ Font TForm1::MakeFont(const LayoutRow& row) const
     return made;
 }
 
-void TForm1::Create()
+void MainWindow::Create()
 {
     const HDC screen = GetDC(nullptr);
     m_dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -123,13 +126,13 @@ void TForm1::Create()
     const LayoutRow& form = m_layout.form;
     m_formBackground = Brush(CreateSolidBrush(form.background.Resolve()));
     m_formFont = MakeFont(form);
-    RegisterClassOnce(kFormClassName, "MAINICON", nullptr);
+    RegisterClassOnce(kWindowClassName, "MAINICON");
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     RECT frame{0, 0, Scale(form.width), Scale(form.height)};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     OffsetRect(&frame, form.left - frame.left, form.top - frame.top);
-    CreateTopLevel(kFormClassName, form.text.c_str(), style, 0, frame);
+    CreateTopLevel(kWindowClassName, form.text.c_str(), style, 0, frame);
     if (!Handle())
         throw std::runtime_error("the main window could not be created");
     Application::SetMainWindow(Handle());
@@ -156,7 +159,7 @@ void TForm1::Create()
         RunGuarded([this] { (this->*m_onCreate)(); });
 }
 
-void TForm1::CreateControl(const LayoutRow& row, int id)
+void MainWindow::CreateControl(const LayoutRow& row, int id)
 {
     Control control;
     control.row = &row;
@@ -198,6 +201,8 @@ void TForm1::CreateControl(const LayoutRow& row, int id)
                                          Scale(row.top), Scale(row.width), Scale(row.height), Handle(),
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application::Instance(),
                                          nullptr);
+        if (!control.window)
+            throw std::runtime_error("the control " + row.name + " could not be created");
         control.font = row.fontFace.empty() ? Font() : MakeFont(row);
         SendMessageA(control.window, WM_SETFONT,
                      reinterpret_cast<WPARAM>(control.font.Get() ? control.font.Get() : m_formFont.Get()), FALSE);
@@ -209,14 +214,14 @@ void TForm1::CreateControl(const LayoutRow& row, int id)
     m_controls.push_back(std::move(control));
 }
 
-RECT TForm1::ScaledRect(const LayoutRow& row) const
+RECT MainWindow::ScaledRect(const LayoutRow& row) const
 {
     return RECT{Scale(row.left), Scale(row.top), Scale(row.left + row.width), Scale(row.top + row.height)};
 }
 
 // The hint window comes from the common controls library, which costs start-up time; it
 // is made when the mouse first comes over the window, before any hint could show.
-void TForm1::AddHints()
+void MainWindow::AddHints()
 {
     static const bool isLoaded = [] {
         const HMODULE library = LoadLibraryA("comctl32.dll");
@@ -247,7 +252,7 @@ void TForm1::AddHints()
     }
 }
 
-void TForm1::Paint()
+void MainWindow::Paint()
 {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(Handle(), &paint);
@@ -257,13 +262,13 @@ void TForm1::Paint()
     EndPaint(Handle(), &paint);
 }
 
-void TForm1::Show()
+void MainWindow::Show()
 {
     ShowWindow(Handle(), SW_SHOWNORMAL);
     UpdateWindow(Handle());
 }
 
-TForm1::Control* TForm1::FindControl(HWND window)
+MainWindow::Control* MainWindow::FindControl(HWND window)
 {
     for (Control& control : m_controls)
         if (control.window && control.window == window)
@@ -271,7 +276,7 @@ TForm1::Control* TForm1::FindControl(HWND window)
     return nullptr;
 }
 
-TForm1::Control* TForm1::FindControl(const char* name)
+MainWindow::Control* MainWindow::FindControl(const char* name)
 {
     for (Control& control : m_controls)
         if (control.row->name == name)
@@ -279,7 +284,7 @@ TForm1::Control* TForm1::FindControl(const char* name)
     return nullptr;
 }
 
-LRESULT TForm1::ColorControl(HDC dc, HWND window)
+LRESULT MainWindow::ColorControl(HDC dc, HWND window)
 {
     const Control* control = FindControl(window);
     if (!control)
@@ -294,7 +299,7 @@ LRESULT TForm1::ColorControl(HDC dc, HWND window)
 
 // A static text: its background, the soft lowered bevel (two lowered edges of one pixel,
 // the darker outside), and its text inside, aligned as the row says.
-void TForm1::DrawStaticText(const DRAWITEMSTRUCT& item)
+void MainWindow::DrawStaticText(const DRAWITEMSTRUCT& item)
 {
     const Control* control = FindControl(item.hwndItem);
     if (!control)
@@ -314,14 +319,14 @@ void TForm1::DrawStaticText(const DRAWITEMSTRUCT& item)
     SelectObject(dc, oldFont);
 }
 
-void TForm1::ClickFocusedButton()
+void MainWindow::ClickFocusedButton()
 {
     const Control* control = FindControl(GetFocus());
     if (control && control->row->kind == ControlKind::Button)
         SendMessageA(control->window, BM_CLICK, 0, 0);
 }
 
-LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND: {
@@ -379,19 +384,19 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void TForm1::FormCreate()
+void MainWindow::OnCreate()
 {
     LoadSettings(g_appState, *this);
 }
 
-void TForm1::BitBtn1Click() { SwitchVersion(GameVersion::V20A); }
-void TForm1::BitBtn2Click() { ChooseGameFolder(g_appState, *this); }
-void TForm1::BitBtn3Click() { SwitchVersion(GameVersion::V20B); }
-void TForm1::BitBtn4Click() { SwitchVersion(GameVersion::V20); }
+void MainWindow::OnVersion20AClick() { SwitchVersion(GameVersion::V20A); }
+void MainWindow::OnChooseFolderClick() { ChooseGameFolder(g_appState, *this); }
+void MainWindow::OnVersion20BClick() { SwitchVersion(GameVersion::V20B); }
+void MainWindow::OnVersion20Click() { SwitchVersion(GameVersion::V20); }
 
 // A game under Program Files refuses a player without administrator rights; the error box
 // then offers to repeat the switch with them. Any other failure goes to the usual box.
-void TForm1::SwitchVersion(GameVersion version)
+void MainWindow::SwitchVersion(GameVersion version)
 {
     try {
         SwitchTo(version, g_appState, *this);
@@ -401,22 +406,22 @@ void TForm1::SwitchVersion(GameVersion version)
         OfferElevatedSwitch(failure, version, g_appState.StoredGamePath);
     }
 }
-void TForm1::StaticText1Click() { OpenAddress(kWebSiteAddress); }
-void TForm1::StaticText2Click() { OpenAddress(kForumAddress); }
-void TForm1::StaticText3Click() { InfoBox(kAboutText); }
+void MainWindow::OnWebsiteClick() { OpenAddress(kWebSiteAddress); }
+void MainWindow::OnForumClick() { OpenAddress(kForumAddress); }
+void MainWindow::OnAboutClick() { InfoBox(kAboutText); }
 
-void TForm1::ShowGamePath(const std::string& text)
+void MainWindow::ShowGamePath(const std::string& text)
 {
     if (const Control* box = FindControl("Edit1"))
         SetWindowTextA(box->window, text.c_str());
 }
 
-void TForm1::ShowInfo(const std::string& text)
+void MainWindow::ShowInfo(const std::string& text)
 {
     InfoBox(text);
 }
 
-bool TForm1::BrowseForFolder(const std::string& title, std::string& folder)
+void MainWindow::BrowseForFolder(const std::string& title, std::string& folder)
 {
-    return RunFolderDialog(Handle(), title, folder);
+    RunFolderDialog(Handle(), title, folder);
 }

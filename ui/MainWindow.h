@@ -1,4 +1,4 @@
-// Empires.h: the main window TForm1, its controls and its event handlers.
+// MainWindow.h: the main window, its controls and its event handlers.
 #pragma once
 #include "FormLayout.h"
 #include "GdiObjects.h"
@@ -12,26 +12,26 @@
 #include <string>
 #include <vector>
 
-class TForm1 final : public Window, private MainView {
+class MainWindow final : public Window, private MainView {
 public:
     // Checks the whole layout first: a malformed one throws LayoutError before any window exists.
-    explicit TForm1(FormLayout layout);
+    explicit MainWindow(FormLayout layout);
 
-    // Creates the window and every control of the layout, then runs FormCreate.
+    // Creates the window and every control of the layout, then runs OnCreate.
     void Create();
     void Show();
 
-    void FormCreate();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void StaticText1Click();
-    void StaticText2Click();
-    void StaticText3Click();
+    void OnCreate();
+    void OnVersion20AClick();
+    void OnChooseFolderClick();
+    void OnVersion20BClick();
+    void OnVersion20Click();
+    void OnWebsiteClick();
+    void OnForumClick();
+    void OnAboutClick();
 
 private:
-    using Handler = void (TForm1::*)();
+    using Handler = void (MainWindow::*)();
     struct Control {
         const LayoutRow* row = nullptr;
         HWND window = nullptr;
@@ -57,7 +57,7 @@ private:
 
     void ShowGamePath(const std::string& text) override;
     void ShowInfo(const std::string& text) override;
-    bool BrowseForFolder(const std::string& title, std::string& folder) override;
+    void BrowseForFolder(const std::string& title, std::string& folder) override;
 
     FormLayout m_layout;
     Handler m_onCreate = nullptr;
@@ -69,6 +69,3 @@ private:
     bool m_hasHints = false;
     int m_dpi = 96;
 };
-
-// The one main window of the program; null before it is made.
-extern TForm1* Form1;

@@ -1,7 +1,9 @@
-// Pictures.cpp
+// Pictures.cpp: decodes the banner JPEG and shrinks the title bitmap into screen-ready bitmaps.
 #include "Pictures.h"
 
 #include "JpegDecoder.h"
+
+#include "../core/ModuleResource.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,13 +29,12 @@ private:
 Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName)
 {
     Picture picture;
-    const HRSRC resource = FindResourceA(instance, resourceName, MAKEINTRESOURCEA(10));  // RT_RCDATA
-    const HGLOBAL loaded = resource ? LoadResource(instance, resource) : nullptr;
-    if (!loaded)
+    const std::optional<std::string_view> jpeg = FindResourceBytes(instance, resourceName, kRawDataType);
+    if (!jpeg)
         return picture;
     DecodedPicture decoded;
     std::string error;
-    if (!DecodeJpeg(LockResource(loaded), SizeofResource(instance, resource), decoded, error))
+    if (!DecodeJpeg(jpeg->data(), static_cast<DWORD>(jpeg->size()), decoded, error))
         return picture;
 
     BITMAPINFO info{};

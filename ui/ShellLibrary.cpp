@@ -1,4 +1,5 @@
-// ShellLibrary.cpp
+// ShellLibrary.cpp: binds each shell and COM function on its own, so a missing one costs
+// only the feature that needs it.
 #include "ShellLibrary.h"
 
 namespace {

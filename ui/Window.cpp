@@ -10,7 +10,7 @@ Window::~Window()
         DestroyWindow(m_hwnd);
 }
 
-void Window::RegisterClassOnce(const char* className, const char* iconName, HBRUSH background)
+void Window::RegisterClassOnce(const char* className, const char* iconName)
 {
     WNDCLASSEXA existing{};
     existing.cbSize = sizeof existing;
@@ -25,7 +25,7 @@ void Window::RegisterClassOnce(const char* className, const char* iconName, HBRU
     windowClass.hIconSm = static_cast<HICON>(LoadImageA(Application::Instance(), iconName, IMAGE_ICON,
                                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = background;
+    windowClass.hbrBackground = nullptr;  // the window paints its whole background itself
     windowClass.lpszClassName = className;
     RegisterClassExA(&windowClass);
 }

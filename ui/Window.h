@@ -13,7 +13,7 @@ public:
 
 protected:
     // Registers (once) a class whose procedure forwards to OnMessage.
-    static void RegisterClassOnce(const char* className, const char* iconName, HBRUSH background);
+    static void RegisterClassOnce(const char* className, const char* iconName);
     HWND CreateTopLevel(const char* className, const char* caption, DWORD style, DWORD exStyle, const RECT& frame);
 
     // Handles one message of this window. Exceptions thrown here are shown with the error

@@ -2,6 +2,7 @@
 #include "Files.h"
 
 #include "core/LoadSettings.h"
+#include "core/ModuleResource.h"
 
 #include <stdexcept>
 
@@ -67,11 +68,7 @@ bool Exists(const std::string& path)
 
 std::string EntryBytes(HMODULE module, const char* name)
 {
-    const HRSRC resource = FindResourceA(module, name, "EXEFILE");
-    if (!resource)
-        return "<no entry>";
-    const HGLOBAL loaded = LoadResource(module, resource);
-    return std::string(static_cast<const char*>(LockResource(loaded)), SizeofResource(module, resource));
+    return std::string(FindResourceBytes(module, name, "EXEFILE").value_or("<no entry>"));
 }
 
 std::string TrobelinPath()

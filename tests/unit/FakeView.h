@@ -12,7 +12,7 @@ class FakeView : public MainView {
 public:
     void ShowGamePath(const std::string& text) override { pathBox = text; }
     void ShowInfo(const std::string& text) override { infos.push_back(text); }
-    bool BrowseForFolder(const std::string& title, std::string& folder) override
+    void BrowseForFolder(const std::string& title, std::string& folder) override
     {
         dialogTitles.push_back(title);
         preselected.push_back(folder);
@@ -21,10 +21,8 @@ public:
             answer = answers.front();
             answers.pop_front();
         }
-        if (!answer)
-            return false;  // cancelled
-        folder = *answer;
-        return true;
+        if (answer)  // nullopt: cancelled
+            folder = *answer;
     }
 
     std::string pathBox = "Edit1";

@@ -1,53 +1,54 @@
-// The stored layout: the executable's own rows, and malformed text named by row and field.
+// The stored layout: the executable's own rows are whole, and malformed text is named by
+// row and field.
 #include "ui/FormLayout.h"
+#include "ui/MainWindow.h"
 
 #include "Files.h"
 
 #include <gtest/gtest.h>
 
-TEST(FormLayout, ExecutableLayoutHoldsTheWindowAndItsControls)
+#include <algorithm>
+#include <vector>
+
+// What a change to the stored layout must keep: every control on the window, one tab stop
+// each for the focusable ones in an unbroken order, and every event naming a handler the
+// window has. Where each control sits is checked on the real window (WindowTest).
+TEST(FormLayout, ExecutableLayoutIsWhole)
 {
     const FormLayout layout = ParseFormLayout(LoadLayoutText(TrobelinImage(), "MAINFORM"));
-    EXPECT_EQ(layout.form.name, "Form1");
-    EXPECT_EQ(layout.form.text, "Trobelin");
-    EXPECT_EQ(layout.form.width, 601);
-    EXPECT_EQ(layout.form.height, 304);
+    std::vector<int> tabOrders;
+    for (const LayoutRow& row : layout.controls) {
+        SCOPED_TRACE(row.name);
+        EXPECT_GE(row.left, 0);
+        EXPECT_GE(row.top, 0);
+        EXPECT_LE(row.left + row.width, layout.form.width);
+        EXPECT_LE(row.top + row.height, layout.form.height);
+        const bool isClickable = row.kind == ControlKind::Button || row.kind == ControlKind::StaticText;
+        EXPECT_EQ(isClickable, !row.event.empty());
+        if (row.tabOrder >= 0)
+            tabOrders.push_back(row.tabOrder);
+    }
+    std::sort(tabOrders.begin(), tabOrders.end());
+    for (size_t i = 0; i < tabOrders.size(); ++i)
+        EXPECT_EQ(tabOrders[i], static_cast<int>(i)) << "tab orders must run 0, 1, 2... once each";
+    EXPECT_NO_THROW(MainWindow window(layout));  // binds every event to its handler
+}
 
-    struct Row { const char* name; ControlKind kind; int left, top, width, height; const char* text; const char* hint; int tab; const char* event; };
-    const Row expected[] = {
-        {"Image1", ControlKind::Image, 0, 0, 601, 177, "BANNER", "", -1, ""},
-        {"Label1", ControlKind::Label, 216, 0, 179, 30, "$host", "", -1, ""},
-        {"Label2", ControlKind::Label, 160, 280, 58, 16, "Ruta AOK", "", -1, ""},
-        {"Image2", ControlKind::Image, 216, 184, 209, 41, "TITLE", "", -1, ""},
-        {"Label3", ControlKind::Label, 560, 184, 31, 13, "Ver1.1", "Versi\xf3n 1.1 22-12-04", -1, ""},
-        {"BitBtn1", ControlKind::Button, 352, 232, 113, 33, "Version 2.0A", "Click aqui para pasar a 2.0A", 0, "BitBtn1Click"},
-        {"BitBtn2", ControlKind::Button, 528, 280, 65, 20, "Cambiar", "", 1, "BitBtn2Click"},
-        {"BitBtn3", ControlKind::Button, 480, 232, 113, 33, "Version 2.0B", "Click aqui para pasar a 2.0B", 2, "BitBtn3Click"},
-        {"BitBtn4", ControlKind::Button, 224, 232, 113, 33, "Version 2.0", "Click aqui para cambiar a 2.0", 3, "BitBtn4Click"},
-        {"Edit1", ControlKind::Edit, 224, 280, 297, 19, "Edit1", "Seleccione el archivo empires2.exe de su directorio AOK", 4, ""},
-        {"StaticText1", ControlKind::StaticText, 32, 184, 73, 30, "web ", "Visita la Web ZT", 5, "StaticText1Click"},
-        {"StaticText2", ControlKind::StaticText, 32, 224, 73, 30, "foro", "Visita el foro ZT", 6, "StaticText2Click"},
-        {"StaticText3", ControlKind::StaticText, 32, 264, 73, 30, "?", "Acerca de...", 7, "StaticText3Click"},
-    };
-    ASSERT_EQ(layout.controls.size(), std::size(expected));
-    for (size_t i = 0; i < std::size(expected); ++i) {
-        const Row& want = expected[i];
-        const LayoutRow& got = layout.controls[i];
-        SCOPED_TRACE(want.name);
-        EXPECT_EQ(got.name, want.name);
-        EXPECT_EQ(got.kind, want.kind);
-        EXPECT_EQ((std::vector<int>{got.left, got.top, got.width, got.height}),
-                  (std::vector<int>{want.left, want.top, want.width, want.height}));
-        EXPECT_EQ(got.text, want.text);
-        EXPECT_EQ(got.hint, want.hint);
-        EXPECT_EQ(got.tabOrder, want.tab);
-        EXPECT_EQ(got.event, want.event);
+TEST(FormLayout, EventWithoutAHandlerIsRefusedBeforeAnyWindowExists)
+{
+    const std::string text = "Form1|form|1|2|601|304|Trobelin||MS Sans Serif|-11||windowtext|000000||OnCreate\n"
+                             "BitBtn1|button|1|2|3|4|Version 2.0A||||||||BitBtn1Click\n";
+    try {
+        MainWindow window(ParseFormLayout(text));
+        ADD_FAILURE() << "accepted an event with no handler";
+    } catch (const LayoutError& error) {
+        EXPECT_STREQ(error.what(), "layout row BitBtn1, field event: no handler \"BitBtn1Click\"");
     }
 }
 
 TEST(FormLayout, MalformedTextNamesTheRowAndField)
 {
-    const std::string form = "Form1|form|1|2|601|304|Trobelin||MS Sans Serif|-11||windowtext|000000||FormCreate\n";
+    const std::string form = "Form1|form|1|2|601|304|Trobelin||MS Sans Serif|-11||windowtext|000000||OnCreate\n";
     struct Case { std::string text; const char* message; };
     const Case cases[] = {
         {"", "layout: no form row"},

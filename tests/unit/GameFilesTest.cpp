@@ -71,19 +71,18 @@ TEST_F(ReleaseReadOnlyTest, ClearsOnlyTheReadOnlyBit)
     EXPECT_EQ(AttributesOf(m_folder / "on.ini"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
 }
 
-TEST_F(ReleaseReadOnlyTest, LeavesFoldersAloneAndSkipsMissingFiles)
+// A folder named like a game file is no file (FileExists, above) and so is never touched;
+// Wine keeps no read-only bit on folders, so that could not be seen here anyway.
+TEST_F(ReleaseReadOnlyTest, SkipsMissingFilesAndGoesOn)
 {
-    CreateDirectoryA((m_folder / "on.ini").c_str(), nullptr);
+    WriteBytes(m_folder / "on.ini", "onon");
     SetFileAttributesA((m_folder / "on.ini").c_str(), FILE_ATTRIBUTE_READONLY);
-    const DWORD folderAttributes = AttributesOf(m_folder / "on.ini");  // Wine keeps no read-only bit on folders
-    WriteBytes(m_folder / "age.dll", "dll");
-    SetFileAttributesA((m_folder / "age.dll").c_str(), FILE_ATTRIBUTE_READONLY);
 
-    ReleaseReadOnly(StateFor(m_folder.Path() + "\\"));
+    ReleaseReadOnly(StateFor(m_folder.Path() + "\\"));  // no Empires2.exe, no age.dll
 
-    EXPECT_EQ(AttributesOf(m_folder / "on.ini"), folderAttributes);
-    EXPECT_FALSE(AttributesOf(m_folder / "age.dll") & FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(AttributesOf(m_folder / "on.ini") & FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(Exists(m_folder / "Empires2.exe"));
+    EXPECT_FALSE(Exists(m_folder / "age.dll"));
 }
 
 TEST_F(ReleaseReadOnlyTest, EmptyGameFolderLooksInTheCurrentDirectory)

@@ -3,6 +3,8 @@
 
 #include "Files.h"
 
+#include "core/ModuleResource.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,11 +13,7 @@ namespace {
 
 std::string ResourceBytes(const char* name, LPCSTR type)
 {
-    const HRSRC resource = FindResourceA(TrobelinImage(), name, type);
-    if (!resource)
-        return {};
-    return std::string(static_cast<const char*>(LockResource(LoadResource(TrobelinImage(), resource))),
-                       SizeofResource(TrobelinImage(), resource));
+    return std::string(FindResourceBytes(TrobelinImage(), name, type).value_or(""));
 }
 
 }  // namespace

@@ -14,8 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <exception>
 
-HANDLE StartSelf(const std::string& arguments)
+HANDLE StartSelf(const std::string& arguments, HANDLE errorOutput)
 {
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -23,8 +24,13 @@ HANDLE StartSelf(const std::string& arguments)
     commandLine.append(self).append("\" ").append(arguments);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    if (errorOutput) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdError = errorOutput;
+    }
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessA(self, commandLine.data(), nullptr, nullptr, errorOutput != nullptr, 0, nullptr, nullptr,
+                        &startup, &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
@@ -32,6 +38,8 @@ HANDLE StartSelf(const std::string& arguments)
 
 bool RunHelperMode(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--terminate") == 0)
+        std::terminate();  // as an exception leaving a noexcept function would
     if (argc == 4 && std::strcmp(argv[1], "--hold") == 0) {
         // Holds a file open without sharing, as the running game holds its executable.
         const HANDLE file = CreateFileA(argv[2], GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
