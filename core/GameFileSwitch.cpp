@@ -5,10 +5,15 @@
 #include "Handles.h"
 #include "SideFiles.h"
 #include "SwitchJournal.h"
+#include "SwitchLock.h"
 
 #include <cstring>
 
 namespace {
+
+// How long a switch waits for another copy of the program to finish its own: a switch takes
+// milliseconds, so only a hung copy makes this one give up.
+constexpr DWORD kSwitchLockWaitMs = 30000;
 
 // The attributes a replaced file carries over; read-only never gets this far.
 constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
@@ -84,6 +89,26 @@ void WritePrepared(const PlannedFile& file)
         SetFileAttributesA(PreparedPathFor(file.Path()).c_str(), file.attributes);
 }
 
+// Copies source to destination through copyPath, flushed before the rename, so that
+// destination never holds a part of it; 0 or the system's error. An existing destination
+// is not replaced.
+DWORD CopyWhole(const std::string& source, const std::string& copyPath, const std::string& destination)
+{
+    DWORD error = 0;
+    if (!CopyFileA(source.c_str(), copyPath.c_str(), FALSE)) {
+        error = GetLastError();
+    } else {
+        FileHandle written(CreateFileA(copyPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!written.IsValid() || !FlushFileBuffers(written.Get()) || !written.Close())
+            error = GetLastError();
+        else if (!MoveFileExA(copyPath.c_str(), destination.c_str(), MOVEFILE_WRITE_THROUGH))
+            error = GetLastError();
+    }
+    if (error)
+        DeleteFileA(copyPath.c_str());
+    return error;
+}
+
 // A file that is none of ours (the player's own or another patch's) is copied to .bak
 // once; an existing .bak is never overwritten. The copy goes through a side name and a
 // rename, so a killed run cannot leave a half .bak that later switches would then keep.
@@ -92,21 +117,8 @@ void KeepBackupCopy(const PlannedFile& file)
     const std::string backup = BackupPathFor(file.Path());
     if (GetFileAttributesA(backup.c_str()) != INVALID_FILE_ATTRIBUTES)
         return;
-    const std::string copy = BackupCopyPathFor(file.Path());
-    DWORD error = 0;
-    if (!CopyFileA(file.Path().c_str(), copy.c_str(), FALSE)) {
-        error = GetLastError();
-    } else {
-        FileHandle written(CreateFileA(copy.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!written.IsValid() || !FlushFileBuffers(written.Get()) || !written.Close())
-            error = GetLastError();
-        else if (!MoveFileExA(copy.c_str(), backup.c_str(), MOVEFILE_WRITE_THROUGH))
-            error = GetLastError();
-    }
-    if (error) {
-        DeleteFileA(copy.c_str());
+    if (const DWORD error = CopyWhole(file.Path(), BackupCopyPathFor(file.Path()), backup))
         throw EFCreateError(FullPathOf(backup), error);
-    }
 }
 
 // Puts the prepared file in place and keeps the old one under its kept name; 0 or the
@@ -116,9 +128,12 @@ void KeepBackupCopy(const PlannedFile& file)
 DWORD ReplaceKeepingOld(const PlannedFile& file)
 {
     const std::string kept = KeptPathFor(file.Path());
-    if (file.didExist && !CreateHardLinkA(kept.c_str(), file.Path().c_str(), nullptr) &&
-        !CopyFileA(file.Path().c_str(), kept.c_str(), TRUE))
-        return GetLastError();
+    if (file.didExist && !CreateHardLinkA(kept.c_str(), file.Path().c_str(), nullptr)) {
+        // The copy is whole before it takes the kept name: a rollback trusts a kept file.
+        const DWORD error = CopyWhole(file.Path(), BackupCopyPathFor(file.Path()), kept);
+        if (error)
+            return error;
+    }
     if (!MoveFileExA(PreparedPathFor(file.Path()).c_str(), file.Path().c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return GetLastError();
@@ -193,6 +208,9 @@ void SwitchGameFiles(const std::vector<GameFileChange>& changes, HMODULE module)
         return;
     if (!module)
         module = GetModuleHandleA(nullptr);
+    const SwitchLock lock(kSwitchLockWaitMs);
+    if (!lock.IsHeld())
+        throw EFCreateError(FullPathOf(changes.front().path), ERROR_BUSY);
     const std::vector<std::string> paths = PathsOf(changes);
     FinishInterruptedSwitch(paths);
 
@@ -259,6 +277,9 @@ void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles)
 {
     if (gameFiles.empty())
         return;
+    const SwitchLock lock(kSwitchLockWaitMs);
+    if (!lock.IsHeld())
+        throw EFCreateError(FullPathOf(gameFiles.front()), ERROR_BUSY);
     const std::string journal = JournalPathFor(FolderOf(gameFiles.front()));
     const DWORD attributes = GetFileAttributesA(journal.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -275,7 +296,10 @@ void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles)
 void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles) noexcept
 {
     try {
-        FinishInterruptedSwitch(gameFiles);
+        // While another copy is switching, its side files are no leftovers: leave them.
+        const SwitchLock lock(0);
+        if (lock.IsHeld())
+            FinishInterruptedSwitch(gameFiles);
     } catch (...) {
         // The next switch tries again and shows the reason.
     }

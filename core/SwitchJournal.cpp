@@ -4,6 +4,8 @@
 #include "Handles.h"
 #include "SideFiles.h"
 
+#include <algorithm>
+
 std::string JournalPathFor(const std::string& gameFolder)
 {
     return gameFolder + "trobelin.jnl";
@@ -42,7 +44,11 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
     char buffer[1024];
     DWORD read = 0;
     if (!ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr))
-        read = 0;
+        return std::nullopt;  // unread is not empty: its kept files would be thrown away
+    if (read == sizeof buffer) {
+        SetLastError(ERROR_INVALID_DATA);  // ours holds three short lines
+        return std::nullopt;
+    }
     const std::string text(buffer, read);
 
     std::vector<JournalRow> rows;
@@ -52,13 +58,21 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
             end = text.size();
         const std::string line = text.substr(start, end - start);
         start = end + 2;
+        // A line cut short can only come from a run killed while writing the journal, before
+        // it replaced anything: there is nothing of it to undo.
         if (line.size() < 3 || (line[0] != '0' && line[0] != '1') || line[1] != ' ')
             continue;
         const std::string name = line.substr(2);
-        for (const std::string& known : knownGameFiles) {
-            if (lstrcmpiA(NameOf(known).c_str(), name.c_str()) == 0)
-                rows.push_back({known, line[0] == '1'});
+        const auto known = std::find_if(knownGameFiles.begin(), knownGameFiles.end(), [&](const std::string& path) {
+            return lstrcmpiA(NameOf(path).c_str(), name.c_str()) == 0;
+        });
+        if (known == knownGameFiles.end()) {
+            // Undoing part of a switch would mix two versions: leave it all for a caller
+            // that knows every file.
+            SetLastError(ERROR_INVALID_DATA);
+            return std::nullopt;
         }
+        rows.push_back({*known, line[0] == '1'});
     }
     return rows;
 }
@@ -78,7 +92,8 @@ std::optional<RollBackFailure> RollBack(const std::string& journalPath, const st
         if (!isBack && !failure)
             failure = RollBackFailure{row.gameFilePath, GetLastError()};
     }
-    if (!failure)
-        DeleteFileA(journalPath.c_str());
+    // A journal that stays would undo this again later, when the kept files are gone.
+    if (!failure && !DeleteFileA(journalPath.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+        failure = RollBackFailure{journalPath, GetLastError()};
     return failure;
 }

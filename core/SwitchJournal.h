@@ -19,9 +19,10 @@ std::string JournalPathFor(const std::string& gameFolder);
 // Writes and flushes the journal; false with GetLastError() set when it could not.
 bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>& rows);
 
-// The rows of the journal at journalPath, or nullopt when there is none. Only rows naming
-// one of knownGameFiles (compared by file name, ignoring case) come back, so a damaged or
-// foreign journal can never make a clean-up touch another file.
+// The rows of the journal at journalPath, or nullopt with GetLastError() set when it cannot
+// be read or names a file that is not one of knownGameFiles (compared by file name, ignoring
+// case): a damaged or foreign journal never makes a clean-up touch another file, and a
+// caller that knows only some of the files never undoes part of a switch.
 std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPath,
                                                    const std::vector<std::string>& knownGameFiles);
 
@@ -32,5 +33,6 @@ struct RollBackFailure {
 
 // Puts the game files back as they were before the switch: each kept file returns to its
 // place and a file the switch created is removed. Deletes the journal once every row is
-// back; otherwise keeps it for the next try and returns the first failure.
+// back; otherwise keeps it for the next try and returns the first failure (the journal
+// itself when it cannot be deleted).
 std::optional<RollBackFailure> RollBack(const std::string& journalPath, const std::vector<JournalRow>& rows);

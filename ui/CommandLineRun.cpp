@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -54,13 +55,27 @@ Outcome Switch(const CommandLineRequest& request)
     }
 }
 
-// Only into a file that is already there: the program that asked for the result made it.
+// Only into the empty temporary file that the program which asked for the result made.
+// This process may run as administrator while the file sits in a folder the player's
+// programs can write: whatever has been put in its place (a link to a system file, another
+// name of one, a filled file) is not written.
 bool WriteResultFile(const std::string& path, const std::string& message)
 {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
+    const std::string name = path.substr(path.find_last_of("\\/") + 1);
+    const bool isTemporaryName = name.size() > 7 && _strnicmp(name.c_str(), "tro", 3) == 0 &&
+                                 _stricmp(name.c_str() + name.size() - 4, ".tmp") == 0;
+    if (!isTemporaryName)
+        return false;
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.IsValid() || !GetFileInformationByHandle(file.Get(), &info))
+        return false;
+    const bool isPlainEmptyFile = !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+                                  info.nNumberOfLinks == 1 && info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
     DWORD written = 0;
-    return file.IsValid() && WriteFile(file.Get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr) &&
+    return isPlainEmptyFile &&
+           WriteFile(file.Get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr) &&
            written == message.size();
 }
 

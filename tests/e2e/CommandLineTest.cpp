@@ -100,7 +100,10 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
         DeleteFileA((m_named / "Empires2.exe").c_str());
         DeleteFileA((m_stored / "Empires2.exe").c_str());
         OwnConsole console;
-        ASSERT_TRUE(console.IsMade());
+        if (!console.IsMade()) {
+            ADD_FAILURE() << "no console for the program to borrow";
+            continue;
+        }
         ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{c.arguments, false, false});
         EXPECT_EQ(app.WaitForExit(), c.exitCode);
         EXPECT_EQ(console.Text(), c.line + "\n");
@@ -137,4 +140,38 @@ TEST_F(CommandLineTest, WithoutAConsoleTheUsualBoxShowsTheLine)
         EXPECT_EQ(app.WaitForExit(), c.exitCode);
     }
     EXPECT_TRUE(HoldsBytes(m_stored / "Empires2.exe", ProgramEntry("TESTFILE2")));
+}
+
+// The second process of the repeat with administrator rights writes its message into the
+// result file the first one made. As administrator it must not write through whatever
+// someone put in that file's place in the player's temporary folder.
+TEST_F(CommandLineTest, ResultGoesOnlyIntoTheEmptyTemporaryFileItWasMadeFor)
+{
+    const std::string victim = m_named / "victim.txt";
+    WriteBytes(victim, "a file the player's programs could not write");
+    struct Case { const char* name; std::string fileName; std::string before; bool isLinkToVictim; bool isWritten; };
+    const Case cases[] = {
+        {"the empty temporary file", "tro1A2B.tmp", "", false, true},
+        {"a temporary name that already holds something", "tro1A2C.tmp", "keep me", false, false},
+        {"another name of a file elsewhere", "tro1A2D.tmp", "", true, false},
+        {"a name that is not a temporary file's", "aok-result.txt", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string result = m_named / c.fileName;
+        if (c.isLinkToVictim)
+            EXPECT_TRUE(CreateHardLinkA(result.c_str(), victim.c_str(), nullptr));
+        else
+            WriteBytes(result, c.before);
+        const std::string arguments = "/version:2.0 /folder:\"" + m_stored.Path() + "\" /result:\"" + result + "\"";
+        ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{arguments, false, false});
+        EXPECT_EQ(app.WaitForExit(), 0u);
+        if (c.isWritten)
+            EXPECT_EQ(ReadBytes(result), "Cambiado a Empires 2.0!");
+        else if (c.isLinkToVictim)
+            EXPECT_EQ(ReadBytes(victim), "a file the player's programs could not write");
+        else
+            EXPECT_EQ(ReadBytes(result), c.before);
+        DeleteFileA(result.c_str());
+    }
 }

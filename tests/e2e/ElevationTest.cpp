@@ -147,17 +147,21 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         ReadOnlyMount mount(source, mounted);
         if (!mount.IsReadOnly())
             GTEST_SKIP() << "a read-only bind mount needs root and Wine";
-        ASSERT_EQ(CreationErrorIn(game), static_cast<DWORD>(ERROR_ACCESS_DENIED));  // the system's own refusal
+        if (CreationErrorIn(game) != ERROR_ACCESS_DENIED) {  // the system's own refusal
+            ADD_FAILURE() << "the read-only mount lets files be created";
+            continue;
+        }
 
         ProgramUnderTest app(program.Path(), program.Path(), StartOptions{"", c.isLimited, true});
-        ASSERT_TRUE(app.MainWindow());
+        if (!app.MainWindow())
+            continue;  // the driver has reported it
         app.Click(app.Control("Button", "Version 2.0"));
         if (c.before != BeforeAnswer::Nothing) {
             // While the offer is up: the second process finds the folder as it is then.
             HWND box = nullptr;
             for (int i = 0; i < 600 && !(box = FindWindowA("#32770", "Trobelin")); ++i)
                 Sleep(50);
-            ASSERT_TRUE(mount.MakeWritable());
+            EXPECT_TRUE(mount.MakeWritable());
             if (c.before == BeforeAnswer::RemoveGameFolder)
                 RemoveTree(game);
         }

@@ -55,6 +55,27 @@ TEST(CommandLine, ArgumentsGiveTheirRequest)
     }
 }
 
+// /result is for the program's own second process only, but it is read as strictly.
+TEST(CommandLine, ResultFileIsTakenOnceAndNeverEmpty)
+{
+    struct Case { const char* arguments; Kind kind; const char* resultFile; };
+    const Case cases[] = {
+        {"/version:2.0 /result:\"C:\\Temp\\tro1.tmp\"", Kind::Switch, "C:\\Temp\\tro1.tmp"},
+        {"/result:C:\\Temp\\tro1.tmp /version:2.0B", Kind::Switch, "C:\\Temp\\tro1.tmp"},
+        {"/version:2.0 /result:", Kind::Invalid, ""},
+        {"/version:2.0 /result:\"\"", Kind::Invalid, ""},
+        {"/version:2.0 /result:a.tmp /result:b.tmp", Kind::Invalid, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("arguments: ") + c.arguments);
+        const CommandLineRequest request = ParseCommandLine(c.arguments);
+        EXPECT_STREQ(KindName(request.kind), KindName(c.kind));
+        if (c.kind == Kind::Switch) {
+            EXPECT_EQ(request.resultFile, c.resultFile);
+        }
+    }
+}
+
 // The elevated repeat hands its request over as text; every folder must come back whole.
 TEST(CommandLine, FormattedSwitchReadsBackTheSame)
 {

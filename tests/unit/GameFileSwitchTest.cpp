@@ -64,37 +64,6 @@ protected:
     FakeView m_view;
 };
 
-// Another process that holds a file: "--hold" keeps it open without sharing, as the
-// running game does; "--map" keeps only a view of it.
-class HeldFile {
-public:
-    HeldFile(const std::string& path, const char* mode = "--hold")
-    {
-        const std::string eventName = "trobelin-held-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                      std::to_string(GetTickCount());
-        m_ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
-        m_holder = StartSelf(std::string(mode) + " \"" + path + "\" " + eventName);
-        m_isHeld = m_holder && WaitForSingleObject(m_ready, 30000) == WAIT_OBJECT_0;
-    }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    ~HeldFile()
-    {
-        if (m_holder) {
-            TerminateProcess(m_holder, 0);
-            WaitForSingleObject(m_holder, INFINITE);
-            CloseHandle(m_holder);
-        }
-        CloseHandle(m_ready);
-    }
-    bool IsHeld() const { return m_isHeld; }
-
-private:
-    HANDLE m_ready = nullptr;
-    HANDLE m_holder = nullptr;
-    bool m_isHeld = false;
-};
-
 }  // namespace
 
 TEST_F(GameFileSwitchTest, RunningGameLeavesEveryFileAsItWas)
@@ -118,7 +87,7 @@ TEST_F(GameFileSwitchTest, RunningGameLeavesEveryFileAsItWas)
 
         {
             HeldFile game(m_game / "Empires2.exe");
-            ASSERT_TRUE(game.IsHeld());
+            EXPECT_TRUE(game.IsHeld());
             EXPECT_EQ(FailureOf(SwitchToVersion20B, m_state, m_view),
                       EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION).what());
         }  // let go first: a held file cannot be read here
@@ -230,8 +199,11 @@ TEST_F(GameFileSwitchTest, ReplacedFileKeepsHiddenSystemAndArchive)
         const std::string addon = m_game / "age.dll";
         SetFileAttributesA(addon.c_str(), FILE_ATTRIBUTE_NORMAL);
         WriteBytes(addon, "old add-on");
-        ASSERT_TRUE(SetFileAttributesA(addon.c_str(), attributes));
-        ASSERT_EQ(AttributesOf(addon), attributes);
+        SetFileAttributesA(addon.c_str(), attributes);
+        if (AttributesOf(addon) != attributes) {
+            ADD_FAILURE() << "this file system does not keep these attributes";
+            continue;
+        }
         SwitchToVersion20B(m_state, m_view);
         EXPECT_TRUE(HoldsBytes(addon, Entry(kPayloadAddon)));
         EXPECT_EQ(AttributesOf(addon), attributes);
@@ -254,10 +226,10 @@ TEST_F(GameFileSwitchTest, GameFolderNearTheLengthLimitSwitches)
         folder.pop_back();
         while (folder.size() + 1 + std::string("Empires2.exe").size() < length)
             folder += 'x';
-        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
         AppState state;
         DeriveGameFiles(state, folder + "\\");
-        ASSERT_EQ(state.GameExePath.size(), length);
+        EXPECT_EQ(state.GameExePath.size(), length);
         WriteBytes(state.GameExePath, Entry(kPayload20Exe));
         WriteBytes(state.AddonPath, Entry(kPayloadMarker));  // a known entry: no .bak to make
 
@@ -311,17 +283,86 @@ TEST_F(GameFileSwitchTest, LeftoversOfAKilledRunGoAndOtherFilesStay)
 
 TEST_F(GameFileSwitchTest, KilledWhileReplacingGoesBackToTheOldVersion)
 {
-    // 2.0 to 2.0B killed after age.dll and on.ini arrived and while the executable was
-    // renamed aside (the moment a drive without hard links has).
-    Install20();
-    WriteBytes(m_game / "age.dll", Entry(kPayloadAddon));
-    WriteBytes(m_game / "on.ini", "onon");
-    ASSERT_TRUE(MoveFileA((m_game / "Empires2.exe").c_str(), (m_game / "Empires2.ex!").c_str()));
-    WriteBytes(m_game / "Empires2.ex~", Entry(kPayload20aExe));
-    ASSERT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{m_game / "age.dll", false},
-                                                           {m_game / "on.ini", false},
-                                                           {m_game / "Empires2.exe", true}}));
+    // 2.0 to 2.0B killed after age.dll and on.ini arrived, while the executable's old bytes
+    // were being kept aside.
+    struct Case { const char* name; bool isExeRenamedAside; };
+    const Case cases[] = {
+        {"old executable half copied aside (a drive without hard links)", false},
+        {"old executable renamed aside", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(m_game.Path());
+        CreateDirectoryA(m_game.Path().c_str(), nullptr);
+        Install20();
+        WriteBytes(m_game / "age.dll", Entry(kPayloadAddon));
+        WriteBytes(m_game / "on.ini", "onon");
+        if (c.isExeRenamedAside)
+            EXPECT_TRUE(MoveFileA((m_game / "Empires2.exe").c_str(), (m_game / "Empires2.ex!").c_str()));
+        else
+            WriteBytes(m_game / "Empires2.ex#", Entry(kPayload20Exe).substr(0, 100000));
+        WriteBytes(m_game / "Empires2.ex~", Entry(kPayload20aExe));
+        EXPECT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{m_game / "age.dll", false},
+                                                               {m_game / "on.ini", false},
+                                                               {m_game / "Empires2.exe", true}}));
 
+        TryFinishInterruptedSwitch(GameFilesOf(m_state));
+        const std::map<std::string, std::string> expected = {{"Empires2.exe", Entry(kPayload20Exe)}};
+        EXPECT_TRUE(FolderContents(m_game.Path()) == expected) << "now: " << NamesIn(FolderContents(m_game.Path()));
+    }
+}
+
+// A journal that cannot be read, or names a file that is not a game file, is no plan to
+// follow: the switch stops with its reason and the folder stays as it is, kept files and all.
+TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEveryFile)
+{
+    struct Case { const char* name; std::string journal; bool isHeld; DWORD error; };
+    const Case cases[] = {
+        {"names a file that is not a game file", "1 notes.txt\r\n", false, ERROR_INVALID_DATA},
+        {"far longer than any of ours", std::string(4000, '1'), false, ERROR_INVALID_DATA},
+        {"held open by another program", "1 Empires2.exe\r\n", true, ERROR_SHARING_VIOLATION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(m_game.Path());
+        CreateDirectoryA(m_game.Path().c_str(), nullptr);
+        WriteBytes(m_game / "Empires2.exe", "half-switched");
+        WriteBytes(m_game / "Empires2.ex!", Entry(kPayload20Exe));  // the old game, kept aside
+        WriteBytes(m_game / "notes.txt", "the player's notes");
+        const std::string journal = JournalPathFor(m_game / "");
+        WriteBytes(journal, c.journal);
+        const auto before = FolderContents(m_game.Path());
+
+        std::string failure;
+        if (c.isHeld) {
+            HeldFile held(journal);
+            EXPECT_TRUE(held.IsHeld());
+            failure = FailureOf(SwitchToVersion20A, m_state, m_view);
+            TryFinishInterruptedSwitch(GameFilesOf(m_state));  // at start-up: nothing either
+        } else {
+            failure = FailureOf(SwitchToVersion20A, m_state, m_view);
+            TryFinishInterruptedSwitch(GameFilesOf(m_state));
+        }
+        EXPECT_EQ(failure, EFCreateError(journal, c.error).what());
+        EXPECT_TRUE(FolderContents(m_game.Path()) == before) << "now: " << NamesIn(FolderContents(m_game.Path()));
+    }
+    EXPECT_TRUE(m_view.infos.empty());
+}
+
+// Another copy of the program in the middle of its own switch (the elevated repeat, say):
+// its side files are no leftovers, so a start leaves them; once it is gone (here killed, so
+// its lock is abandoned), the next start cleans up.
+TEST_F(GameFileSwitchTest, AnotherCopyMidSwitchKeepsItsSideFiles)
+{
+    Install20();
+    WriteBytes(m_game / "Empires2.ex~", Entry(kPayload20aExe));  // its prepared executable
+    HeldFile otherCopy(m_game.Path(), "--hold-switch-lock");
+    ASSERT_TRUE(otherCopy.IsHeld());
+
+    TryFinishInterruptedSwitch(GameFilesOf(m_state));
+    EXPECT_TRUE(Exists(m_game / "Empires2.ex~"));
+
+    otherCopy.Kill();
     TryFinishInterruptedSwitch(GameFilesOf(m_state));
     const std::map<std::string, std::string> expected = {{"Empires2.exe", Entry(kPayload20Exe)}};
     EXPECT_TRUE(FolderContents(m_game.Path()) == expected) << "now: " << NamesIn(FolderContents(m_game.Path()));
@@ -342,6 +383,10 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
         ASSERT_TRUE(child);
         ASSERT_EQ(WaitForSingleObject(started, 30000), WAIT_OBJECT_0);
         Sleep(delay(random));
+        // A child that died by itself would leave nothing to kill, and the round would test nothing.
+        DWORD exitCode = 0;
+        GetExitCodeProcess(child, &exitCode);
+        EXPECT_EQ(exitCode, static_cast<DWORD>(STILL_ACTIVE)) << "kill " << i << ": the switching child had ended";
         TerminateProcess(child, 9);
         WaitForSingleObject(child, INFINITE);
         CloseHandle(child);

@@ -8,5 +8,24 @@
 // errorOutput, when given, becomes the child's standard error.
 HANDLE StartSelf(const std::string& arguments, HANDLE errorOutput = nullptr);
 
+// Another process that holds something until this object ends: "--hold" keeps a file open
+// without sharing, as the running game does; "--map" keeps only a view of it;
+// "--hold-switch-lock" holds the lock a switch takes (the path is then unused).
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path, const char* mode = "--hold");
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile();
+    bool IsHeld() const { return m_isHeld; }
+    // Ends the holder at once, as a kill would.
+    void Kill();
+
+private:
+    HANDLE m_ready = nullptr;
+    HANDLE m_holder = nullptr;
+    bool m_isHeld = false;
+};
+
 // Runs a helper mode when the arguments name one; returns true if it did.
 bool RunHelperMode(int argc, char** argv);

@@ -100,8 +100,8 @@ TEST_F(PayloadStoreTest, MissingFolderNamesTheFullPathAndCreatesNothing)
     EXPECT_FALSE(Exists(m_folder / "gone"));
 }
 
-// Each refusal leaves the target exactly as it was and nothing beside it. What the player
-// reads in the error box for these faults is checked with the real window (FaultSweep).
+// Each refusal names its reason and leaves the target exactly as it was, with nothing beside
+// it. How the player sees these faults is checked with the real window (FaultSweep).
 TEST_F(PayloadStoreTest, RefusedWriteLeavesTheTargetAsItWas)
 {
     enum class Fault { ReadOnly, HeldOpen, FullDrive };
@@ -126,19 +126,16 @@ TEST_F(PayloadStoreTest, RefusedWriteLeavesTheTargetAsItWas)
 
         std::string failure;
         if (c.fault == Fault::HeldOpen) {
-            const std::string eventName = "trobelin-hold-" + std::to_string(GetCurrentProcessId());
-            const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
-            const HANDLE holder = StartSelf("--hold \"" + target + "\" " + eventName);
-            EXPECT_EQ(WaitForSingleObject(ready, 30000), WAIT_OBJECT_0);
+            HeldFile game(target);
+            EXPECT_TRUE(game.IsHeld());
             failure = FailureOf(kPayload20aExe, target);
-            TerminateProcess(holder, 0);
-            WaitForSingleObject(holder, INFINITE);
-            CloseHandle(holder);
-            CloseHandle(ready);
         } else {
             failure = FailureOf(kPayload20aExe, target);
         }
-        EXPECT_NE(failure, "<no failure>");
+        const std::string expected = c.fault == Fault::ReadOnly   ? CreateErrorText(target, ERROR_ACCESS_DENIED)
+                                     : c.fault == Fault::HeldOpen ? CreateErrorText(target, ERROR_SHARING_VIOLATION)
+                                                                  : std::string("Stream write error");
+        EXPECT_EQ(failure, expected);
         EXPECT_TRUE(HoldsBytes(target, old));
         EXPECT_EQ(AttributesOf(target), attributes);
         const auto contents = FolderContents(folder.Path());

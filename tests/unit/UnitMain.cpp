@@ -5,6 +5,7 @@
 #include "core/PayloadStore.h"
 
 #include "core/GameFiles.h"
+#include "core/SwitchLock.h"
 #include "core/VersionCommands.h"
 
 #include "ChildProcesses.h"
@@ -36,6 +37,31 @@ HANDLE StartSelf(const std::string& arguments, HANDLE errorOutput)
     return process.hProcess;
 }
 
+HeldFile::HeldFile(const std::string& path, const char* mode)
+{
+    const std::string eventName = "trobelin-held-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(GetTickCount());
+    m_ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    m_holder = StartSelf(std::string(mode) + " \"" + path + "\" " + eventName);
+    m_isHeld = m_holder && WaitForSingleObject(m_ready, 30000) == WAIT_OBJECT_0;
+}
+
+HeldFile::~HeldFile()
+{
+    Kill();
+    CloseHandle(m_ready);
+}
+
+void HeldFile::Kill()
+{
+    if (!m_holder)
+        return;
+    TerminateProcess(m_holder, 0);
+    WaitForSingleObject(m_holder, INFINITE);
+    CloseHandle(m_holder);
+    m_holder = nullptr;
+}
+
 bool RunHelperMode(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--terminate") == 0)
@@ -58,6 +84,15 @@ bool RunHelperMode(int argc, char** argv)
         CloseHandle(file);
         const HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
         if (!view || !ready)
+            ExitProcess(2);
+        SetEvent(ready);
+        Sleep(INFINITE);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--hold-switch-lock") == 0) {
+        // Another copy of the program in the middle of a switch.
+        const SwitchLock lock(0);
+        const HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
+        if (!lock.IsHeld() || !ready)
             ExitProcess(2);
         SetEvent(ready);
         Sleep(INFINITE);
