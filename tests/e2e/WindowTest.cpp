@@ -57,6 +57,14 @@ void ClickAt(HWND control)
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_app.MainWindow()); }
+    // A control of the window for one row of a table; a missing one fails that row only.
+    HWND ControlOfRow(const char* className, const char* text) const
+    {
+        const HWND control = m_app.Control(className, text);
+        if (!control)
+            ADD_FAILURE() << "no " << className << " control \"" << (text ? text : "") << "\"";
+        return control;
+    }
     TempFolder m_program;
     ProgramUnderTest m_app{m_program.Path(), m_program.Path()};
 };
@@ -92,8 +100,7 @@ TEST_F(WindowTest, ControlsSitAtTheirDesignedPlaces)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : c.className);
-        const HWND control = m_app.Control(c.className, c.text);
-        EXPECT_TRUE(control);
+        const HWND control = ControlOfRow(c.className, c.text);
         if (!control)
             continue;
         const RECT place = ClientRectOf(control, form);
@@ -174,8 +181,7 @@ TEST_F(WindowTest, HintsShowForControlsThatHaveThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : c.className);
-        const HWND control = m_app.Control(c.className, c.text);
-        EXPECT_TRUE(control);
+        const HWND control = ControlOfRow(c.className, c.text);
         if (!control)
             continue;
         RECT rect;
