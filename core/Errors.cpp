@@ -6,10 +6,10 @@
 EResNotFound::EResNotFound(const std::string& resourceName)
     : Exception("Resource " + resourceName + " not found") {}
 
-EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemError)
+EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemError, bool isReadOnlyFile)
     : Exception("Cannot create file \"" + fullPath + "\". " + SystemErrorText(systemError)),
-      m_path(fullPath),
-      m_systemError(systemError) {}
+      m_systemError(systemError),
+      m_isReadOnlyFile(isReadOnlyFile) {}
 
 EWriteError::EWriteError() : Exception("Stream write error") {}
 

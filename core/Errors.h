@@ -19,15 +19,17 @@ public:
 };
 
 // A target file could not be created or replaced. fullPath is the absolute path.
+// isReadOnlyFile marks the program's own refusal of a file with the read-only attribute,
+// which reads as "access denied" like the system's refusals but is no lack of rights.
 class EFCreateError : public Exception {
 public:
-    EFCreateError(const std::string& fullPath, unsigned long systemError);
-    const std::string& Path() const { return m_path; }
+    EFCreateError(const std::string& fullPath, unsigned long systemError, bool isReadOnlyFile = false);
     unsigned long SystemError() const { return m_systemError; }
+    bool IsReadOnlyFile() const { return m_isReadOnlyFile; }
 
 private:
-    std::string m_path;
     unsigned long m_systemError;
+    bool m_isReadOnlyFile;
 };
 
 // Fewer bytes reached the file than were written.

@@ -21,13 +21,12 @@ constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYST
 // Refuses the write for the reasons Windows would give for the target itself, before
 // anything is created: a missing folder, a file held open (the running game), a
 // read-only file. The open neither truncates nor keeps the file.
-void CheckTargetWritable(const std::string& targetPath, const std::string& fullPath)
+void CheckTargetWritable(const std::string& targetPath, const std::string& fullPath, DWORD attributes)
 {
-    const DWORD attributes = GetFileAttributesA(targetPath.c_str());
     // Replacing by rename would slip past a read-only target (and Wine run as root lets
     // any open for writing through), so the bit is checked here.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        throw EFCreateError(fullPath, ERROR_ACCESS_DENIED);
+        throw EFCreateError(fullPath, ERROR_ACCESS_DENIED, true);
     FileHandle probe(CreateFileA(targetPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!probe.IsValid()) {
@@ -172,9 +171,9 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
         plan.push_back(file);
     }
     for (PlannedFile& file : plan) {
-        if (!file.IsRemoval())
-            CheckTargetWritable(file.Path(), file.fullPath);
         const DWORD attributes = GetFileAttributesA(file.Path().c_str());
+        if (!file.IsRemoval())
+            CheckTargetWritable(file.Path(), file.fullPath, attributes);
         file.didExist = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
         if (file.IsRemoval()) {
             // A read-only file stays, as a failed delete always left it.
@@ -202,7 +201,8 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
 
 }  // namespace
 
-void SwitchGameFiles(const std::vector<GameFileChange>& changes, HMODULE module)
+void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
+                     HMODULE module)
 {
     if (changes.empty())
         return;
@@ -211,8 +211,8 @@ void SwitchGameFiles(const std::vector<GameFileChange>& changes, HMODULE module)
     const SwitchLock lock(kSwitchLockWaitMs);
     if (!lock.IsHeld())
         throw EFCreateError(FullPathOf(changes.front().path), ERROR_BUSY);
+    FinishInterruptedSwitch(gameFiles);
     const std::vector<std::string> paths = PathsOf(changes);
-    FinishInterruptedSwitch(paths);
 
     const std::vector<PlannedFile> plan = PlanSwitch(changes, module);
     std::vector<const PlannedFile*> changing;
@@ -309,6 +309,6 @@ bool SaveResourceToFile(const char* resourceType, const char* resourceName, cons
                         HMODULE module)
 {
     FindPayloadEntry(resourceType, resourceName, module);  // the same lookup failure as always
-    SwitchGameFiles({{targetPath, resourceName, false}}, module);
+    SwitchGameFiles({{targetPath, resourceName, false}}, {targetPath}, module);
     return true;
 }

@@ -18,9 +18,12 @@ struct GameFileChange {
 // rename, with the old file kept aside until all are in place. A failure puts back what
 // was replaced and throws (EResNotFound, EFCreateError naming the game file, EWriteError).
 // A file that already holds its entry's bytes is left untouched. Removals come last and a
-// file that cannot be removed stays without failing the switch.
+// file that cannot be removed stays without failing the switch. Whatever a killed switch
+// left beside gameFiles (every game file of the folder, not only the changed ones) is
+// finished first, under the same lock.
 // module is the image holding the entries; by default this program.
-void SwitchGameFiles(const std::vector<GameFileChange>& changes, HMODULE module = nullptr);
+void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
+                     HMODULE module = nullptr);
 
 // Finishes what a killed switch left beside these game files (all in one folder): puts the
 // old files back if it was killed while replacing, and deletes its side files. Throws

@@ -26,14 +26,13 @@ const char* FindMatchingEntry(const std::string& path, HMODULE module)
         return nullptr;
     // Only entries of the file's size can match, so most files are told apart unread.
     std::vector<PayloadEntry> candidates;
+    if (!module)
+        module = GetModuleHandleA(nullptr);
     for (const char* name : {kPayload20Exe, kPayload20aExe, kPayloadAddon, kPayloadMarker}) {
-        try {
-            const PayloadEntry entry = FindPayloadEntry(kPayloadType, name, module);
-            if (entry.size == data.nFileSizeLow)
-                candidates.push_back(entry);
-        } catch (const EResNotFound&) {
-            // an entry this image lacks matches nothing
-        }
+        // An entry this image lacks matches nothing.
+        const std::optional<std::string_view> bytes = FindResourceBytes(module, name, kPayloadType);
+        if (bytes && bytes->size() == data.nFileSizeLow)
+            candidates.push_back({name, bytes->data(), static_cast<DWORD>(bytes->size())});
     }
     if (candidates.empty())
         return nullptr;

@@ -9,12 +9,12 @@
 
 namespace {
 
-// Writes the version's files all or none, after finishing whatever a killed run left in
-// the folder. The marker goes last, so it is only removed once the executable is in place.
+// Writes the version's files all or none, after finishing whatever a killed run left beside
+// any of the three game files. The marker goes last, so it is only removed once the
+// executable is in place.
 void SwitchTo(const AppState& state, const std::vector<GameFileChange>& changes)
 {
-    FinishInterruptedSwitch(GameFilesOf(state));
-    SwitchGameFiles(changes);
+    SwitchGameFiles(changes, GameFilesOf(state));
 }
 
 void ConfirmIfInstalled(const AppState& state, MainView& view, const char* confirmation)

@@ -3,12 +3,14 @@
 #include "Elevation.h"
 
 #include "Application.h"
+#include "BoundFunction.h"
 #include "DisabledWindows.h"
 #include "MessageBoxes.h"
 #include "ShellLibrary.h"
 
 #include "../core/CommandLine.h"
 #include "../core/Handles.h"
+#include "../core/SideFiles.h"
 
 #include <windows.h>
 
@@ -23,21 +25,14 @@ struct TokenFunctions {
     decltype(&::FreeSid) FreeSid = nullptr;
 };
 
-template <typename Function>
-bool BindOne(HMODULE library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-    return function != nullptr;
-}
-
 bool LoadTokenFunctions(TokenFunctions& functions)
 {
     const HMODULE advapi = LoadLibraryA("advapi32.dll");
-    return advapi && BindOne(advapi, "OpenProcessToken", functions.OpenProcessToken) &&
-           BindOne(advapi, "GetTokenInformation", functions.GetTokenInformation) &&
-           BindOne(advapi, "AllocateAndInitializeSid", functions.AllocateAndInitializeSid) &&
-           BindOne(advapi, "CheckTokenMembership", functions.CheckTokenMembership) &&
-           BindOne(advapi, "FreeSid", functions.FreeSid);
+    return advapi && BindFunction(advapi, "OpenProcessToken", functions.OpenProcessToken) &&
+           BindFunction(advapi, "GetTokenInformation", functions.GetTokenInformation) &&
+           BindFunction(advapi, "AllocateAndInitializeSid", functions.AllocateAndInitializeSid) &&
+           BindFunction(advapi, "CheckTokenMembership", functions.CheckTokenMembership) &&
+           BindFunction(advapi, "FreeSid", functions.FreeSid);
 }
 
 bool IsAdministratorsMember(const TokenFunctions& functions)
@@ -92,9 +87,7 @@ std::string ReadResultFile(const std::string& path)
 // another current directory.
 std::string AbsoluteFolder(const std::string& folder)
 {
-    char buffer[MAX_PATH * 4];
-    const DWORD length = GetFullPathNameA(folder.empty() ? "." : folder.c_str(), sizeof buffer, buffer, nullptr);
-    std::string absolute = length && length < sizeof buffer ? std::string(buffer, length) : folder;
+    std::string absolute = FullPathOf(folder.empty() ? "." : folder);
     if (!absolute.empty() && absolute.back() != '\\')
         absolute += '\\';
     return absolute;
@@ -168,10 +161,7 @@ bool IsRunningAsAdministrator()
 
 bool IsSystemAccessDenied(const EFCreateError& failure)
 {
-    if (failure.SystemError() != ERROR_ACCESS_DENIED)
-        return false;
-    const DWORD attributes = GetFileAttributesA(failure.Path().c_str());
-    return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
+    return failure.SystemError() == ERROR_ACCESS_DENIED && !failure.IsReadOnlyFile();
 }
 
 std::string ElevationQuestion(GameVersion version)

@@ -19,9 +19,9 @@
 bool IsRunningAsAdministrator();
 
 // True when the system itself refused access to a game file. The program's own refusal of
-// a read-only file gives the same code and is told apart by the file's attribute: the
-// program clears that bit at start, so a bit seen now was set on purpose while it ran, and
-// administrator rights would not be the answer.
+// a read-only file gives the same code but is marked: the program clears that bit at start,
+// so a bit seen at a switch was set on purpose while it ran, and administrator rights would
+// not be the answer.
 bool IsSystemAccessDenied(const EFCreateError& failure);
 
 // Shows the failure with the offer to repeat the switch as administrator; on Yes runs the

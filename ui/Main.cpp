@@ -4,7 +4,6 @@
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 
-#include <cstdlib>
 #include <exception>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
@@ -15,11 +14,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
     if (request.kind != CommandLineRequest::Kind::OpenWindow)
         return RunCommandLine(request);
     try {
-        MainWindow form(ParseFormLayout(LoadLayoutText(instance, "MAINFORM")));
-        form.Create();
-        form.Show();
-        const int exitCode = Application::Run();
-        return exitCode;
+        MainWindow window(ParseFormLayout(LoadLayoutText(instance, "MAINFORM")));
+        window.Create();
+        window.Show();
+        return Application::Run();
     } catch (const std::exception& failure) {
         // Only a broken executable gets here: the window could not be built at all.
         ErrorBox(failure.what());

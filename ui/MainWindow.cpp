@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "Application.h"
+#include "BoundFunction.h"
 #include "Elevation.h"
 #include "FolderDialog.h"
 #include "Fonts.h"
@@ -53,11 +54,18 @@ void (MainWindow::*HandlerNamed(const LayoutRow& row))()
     throw LayoutError("layout row " + row.name + ", field event: no handler \"" + row.event + "\"");
 }
 
+// A control's whole text, however long.
+std::string WindowTextOf(HWND window)
+{
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 // Sizes a label to its text in its font, as an auto-sizing label does.
 void FitToText(HWND label)
 {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(label)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(label, text.data(), static_cast<int>(text.size()))));
+    const std::string text = WindowTextOf(label);
     const HDC dc = GetDC(label);
     const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
     SIZE size{};
@@ -224,13 +232,9 @@ RECT MainWindow::ScaledRect(const LayoutRow& row) const
 void MainWindow::AddHints()
 {
     static const bool isLoaded = [] {
-        const HMODULE library = LoadLibraryA("comctl32.dll");
-        using Initialize = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        const auto initialize = library ? reinterpret_cast<Initialize>(
-                                              reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")))
-                                        : nullptr;
+        decltype(&::InitCommonControlsEx) initialize = nullptr;
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-        return initialize && initialize(&controls);
+        return BindFunction(LoadLibraryA("comctl32.dll"), "InitCommonControlsEx", initialize) && initialize(&controls);
     }();
     if (!isLoaded)
         return;
@@ -284,14 +288,24 @@ MainWindow::Control* MainWindow::FindControl(const char* name)
     return nullptr;
 }
 
+// A control's colours are its row's, or the form's where the row sets none.
+COLORREF MainWindow::TextColorOf(const Control& control) const
+{
+    return (control.row->color.IsSet() ? control.row->color : m_layout.form.color).Resolve();
+}
+
+HBRUSH MainWindow::BackgroundOf(const Control& control) const
+{
+    return control.background.Get() ? control.background.Get() : m_formBackground.Get();
+}
+
 LRESULT MainWindow::ColorControl(HDC dc, HWND window)
 {
     const Control* control = FindControl(window);
     if (!control)
         return DefWindowProcA(Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
-    const LayoutColor& color = control->row->color.IsSet() ? control->row->color : m_layout.form.color;
-    SetTextColor(dc, color.Resolve());
-    const HBRUSH brush = control->background.Get() ? control->background.Get() : m_formBackground.Get();
+    SetTextColor(dc, TextColorOf(*control));
+    const HBRUSH brush = BackgroundOf(*control);
     SetBkColor(dc, control->row->background.IsSet() ? control->row->background.Resolve()
                                                     : m_layout.form.background.Resolve());
     return reinterpret_cast<LRESULT>(brush);
@@ -307,15 +321,15 @@ void MainWindow::DrawStaticText(const DRAWITEMSTRUCT& item)
     const LayoutRow& row = *control->row;
     const HDC dc = item.hDC;
     RECT area = item.rcItem;
-    FillRect(dc, &area, control->background.Get() ? control->background.Get() : m_formBackground.Get());
+    FillRect(dc, &area, BackgroundOf(*control));
     if (row.isSunken)
         DrawEdge(dc, &area, BDR_SUNKENOUTER | BDR_SUNKENINNER, BF_RECT | BF_SOFT | BF_ADJUST);
-    char text[256] = {};
-    const int length = GetWindowTextA(item.hwndItem, text, sizeof text);
+    const std::string text = WindowTextOf(item.hwndItem);
     const HGDIOBJ oldFont = SelectObject(dc, control->font.Get() ? control->font.Get() : m_formFont.Get());
-    SetTextColor(dc, (row.color.IsSet() ? row.color : m_layout.form.color).Resolve());
+    SetTextColor(dc, TextColorOf(*control));
     SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, text, length, &area, (row.isCentered ? DT_CENTER : DT_LEFT) | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
+              (row.isCentered ? DT_CENTER : DT_LEFT) | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, oldFont);
 }
 
@@ -389,10 +403,13 @@ void MainWindow::OnCreate()
     LoadSettings(g_appState, *this);
 }
 
-void MainWindow::OnVersion20AClick() { SwitchVersion(GameVersion::V20A); }
-void MainWindow::OnChooseFolderClick() { ChooseGameFolder(g_appState, *this); }
-void MainWindow::OnVersion20BClick() { SwitchVersion(GameVersion::V20B); }
 void MainWindow::OnVersion20Click() { SwitchVersion(GameVersion::V20); }
+void MainWindow::OnVersion20AClick() { SwitchVersion(GameVersion::V20A); }
+void MainWindow::OnVersion20BClick() { SwitchVersion(GameVersion::V20B); }
+void MainWindow::OnChooseFolderClick() { ChooseGameFolder(g_appState, *this); }
+void MainWindow::OnWebsiteClick() { OpenAddress(kWebSiteAddress); }
+void MainWindow::OnForumClick() { OpenAddress(kForumAddress); }
+void MainWindow::OnAboutClick() { InfoBox(kAboutText); }
 
 // A game under Program Files refuses a player without administrator rights; the error box
 // then offers to repeat the switch with them. Any other failure goes to the usual box.
@@ -406,9 +423,6 @@ void MainWindow::SwitchVersion(GameVersion version)
         OfferElevatedSwitch(failure, version, g_appState.StoredGamePath);
     }
 }
-void MainWindow::OnWebsiteClick() { OpenAddress(kWebSiteAddress); }
-void MainWindow::OnForumClick() { OpenAddress(kForumAddress); }
-void MainWindow::OnAboutClick() { InfoBox(kAboutText); }
 
 void MainWindow::ShowGamePath(const std::string& text)
 {

@@ -48,6 +48,8 @@ private:
     Control* FindControl(HWND window);
     Control* FindControl(const char* name);
     LRESULT ColorControl(HDC dc, HWND window);
+    COLORREF TextColorOf(const Control& control) const;
+    HBRUSH BackgroundOf(const Control& control) const;
     void ClickFocusedButton();
     void SwitchVersion(GameVersion version);
     void AddHints();

@@ -2,26 +2,18 @@
 // only the feature that needs it.
 #include "ShellLibrary.h"
 
-namespace {
-
-template <typename Function>
-void BindOne(HMODULE library, const char* name, Function& function)
-{
-    function = library ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
-}
-
-}  // namespace
+#include "BoundFunction.h"
 
 ShellLibrary ShellLibrary::Bind(HMODULE shell, HMODULE com)
 {
     ShellLibrary library;
-    BindOne(shell, "SHBrowseForFolderA", library.BrowseForFolder);
-    BindOne(shell, "SHGetPathFromIDListA", library.PathFromIdList);
-    BindOne(shell, "SHGetMalloc", library.GetMalloc);
-    BindOne(shell, "SHParseDisplayName", library.ParseDisplayName);
-    BindOne(shell, "ShellExecuteA", library.Execute);
-    BindOne(shell, "ShellExecuteExA", library.ExecuteEx);
-    BindOne(com, "CoInitializeEx", library.InitializeCom);
+    BindFunction(shell, "SHBrowseForFolderA", library.BrowseForFolder);
+    BindFunction(shell, "SHGetPathFromIDListA", library.PathFromIdList);
+    BindFunction(shell, "SHGetMalloc", library.GetMalloc);
+    BindFunction(shell, "SHParseDisplayName", library.ParseDisplayName);
+    BindFunction(shell, "ShellExecuteA", library.Execute);
+    BindFunction(shell, "ShellExecuteExA", library.ExecuteEx);
+    BindFunction(com, "CoInitializeEx", library.InitializeCom);
     return library;
 }
 

@@ -66,7 +66,7 @@ struct ImageHeader {
 ImageHeader ReadImageHeader(const std::string& path)
 {
     ImageHeader header;
-    const std::string bytes = ReadBytes(path).substr(0, 4096);
+    const std::string bytes = ReadBytes(path, 4096);
     if (bytes.size() < sizeof(IMAGE_DOS_HEADER))
         return header;
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
@@ -242,7 +242,11 @@ ULONGLONG ProgramUnderTest::AddressOffset() const
 
 bool ProgramUnderTest::Is32Bit() const
 {
-    return ReadImageHeader(ProgramPath()).is32Bit;
+    if (!m_hasBitness) {  // asked for again and again while the driver polls the folder tree
+        m_is32Bit = ReadImageHeader(ProgramPath()).is32Bit;
+        m_hasBitness = true;
+    }
+    return m_is32Bit;
 }
 
 ProgramUnderTest::~ProgramUnderTest()

@@ -79,6 +79,8 @@ private:
     HWND m_mainWindow = nullptr;
     mutable ULONGLONG m_addressOffset = 0;
     mutable bool m_hasAddressOffset = false;
+    mutable bool m_is32Bit = false;
+    mutable bool m_hasBitness = false;
 };
 
 // The program under test: --program=PATH, or Trobelin.exe beside the driver.

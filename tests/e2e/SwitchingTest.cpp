@@ -88,14 +88,8 @@ TEST_F(SwitchingTest, RunningGameShowsTheErrorAndChangesNothing)
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", ProgramEntry("TESTFILE")));
     EXPECT_FALSE(Exists(m_game / "age.dll"));
     EXPECT_FALSE(Exists(m_game / "on.ini"));
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((m_game / "*").c_str(), &found);
-    int entries = 0;
-    do {
-        entries += found.cFileName[0] != '.';
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    EXPECT_EQ(entries, 1) << "nothing was left beside the game";
+    const auto contents = FolderContents(m_game.Path());
+    EXPECT_EQ(contents.size(), 1u) << "nothing was left beside the game: " << NamesIn(contents);
     EXPECT_EQ(app.Close(), 0u);
 }
 

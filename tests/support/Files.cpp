@@ -4,15 +4,16 @@
 #include "core/LoadSettings.h"
 #include "core/ModuleResource.h"
 
+#include <algorithm>
 #include <stdexcept>
 
-std::string ReadBytes(const std::string& path)
+std::string ReadBytes(const std::string& path, DWORD limit)
 {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return "<missing>";
-    std::string bytes(GetFileSize(file, nullptr), '\0');
+    std::string bytes(std::min(GetFileSize(file, nullptr), limit), '\0');
     DWORD read = 0;
     if (!bytes.empty())
         ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-// The file's bytes; "<missing>" when it cannot be opened.
-std::string ReadBytes(const std::string& path);
+// The file's bytes, or its first limit bytes; "<missing>" when it cannot be opened.
+std::string ReadBytes(const std::string& path, DWORD limit = MAXDWORD);
 void WriteBytes(const std::string& path, const std::string& bytes);
 DWORD AttributesOf(const std::string& path);
 bool Exists(const std::string& path);
