@@ -20,15 +20,17 @@ deps:
 	@scripts/build-libjpeg i686 $(CACHE)
 	@scripts/build-libjpeg x86_64 $(CACHE)
 
+# Built for size (-Os): the program spends its time on the disk and the screen, not in its own
+# code, and -Os keeps the executable some 60 KB smaller than -O3 at no measurable cost.
 build-i686: deps
 	@cmake -S . -B $(I686) -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/i686-w64-mingw32.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DJPEG_INCLUDE_DIR=$(CACHE)/libjpeg-i686/include \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DJPEG_INCLUDE_DIR=$(CACHE)/libjpeg-i686/include \
 	  -DJPEG_LIBRARY=$(CACHE)/libjpeg-i686/lib/libjpeg.a >/dev/null
 	@cmake --build $(I686) -j$(JOBS) --target Trobelin
 
 build-x64: deps build-i686
 	@cmake -S . -B $(X64) -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/x86_64-w64-mingw32.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DJPEG_INCLUDE_DIR=$(CACHE)/libjpeg-x86_64/include \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DJPEG_INCLUDE_DIR=$(CACHE)/libjpeg-x86_64/include \
 	  -DJPEG_LIBRARY=$(CACHE)/libjpeg-x86_64/lib/libjpeg.a -DTROBELIN_TESTS=ON \
 	  -DTROBELIN_WINE_BUILD=$(BUILD) -DTROBELIN_I686_EXE=$(I686)/Trobelin.exe >/dev/null
 	@cmake --build $(X64) -j$(JOBS)
