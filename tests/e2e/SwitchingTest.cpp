@@ -1,10 +1,13 @@
-// The version buttons of the real program, and a failure that leaves the window usable.
+// The version buttons of the real program: what each writes, what it leaves alone, and a
+// failure that leaves the window usable.
 #include "Driver.h"
 
 #include "Files.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "core/Errors.h"
 
@@ -112,6 +115,48 @@ TEST_F(SwitchingTest, GameFolderNearTheLengthLimitSwitches)
     EXPECT_TRUE(HoldsBytes(exe, ProgramEntry("TESTFILE2")));
     EXPECT_TRUE(HoldsBytes(folder + "\\age.dll", ProgramEntry("TESTFILE3")));
     EXPECT_EQ(ReadBytes(folder + "\\on.ini"), "onon");
+    EXPECT_EQ(app.Close(), 0u);
+}
+
+TEST_F(SwitchingTest, RightFilesStayAndFilesNotOursAreKeptOnce)
+{
+    // 2.0A installed long ago; the player's own add-on, hidden; what a killed run left; a
+    // file of the player's.
+    const std::string exe = m_game / "Empires2.exe";
+    WriteBytes(exe, ProgramEntry("TESTFILE2"));
+    const FILETIME longAgo{0xD53E8000, 0x01C0F0A1};
+    ASSERT_TRUE(SetLastWrite(exe, longAgo));
+    const ULONGLONG exeIndex = FileIndexOf(exe);
+    WriteBytes(m_game / "age.dll", "the player's add-on");
+    SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    WriteBytes(m_game / "Empires2.ex~", "half a new executable");
+    WriteBytes(m_game / "age.dl!", "an old add-on kept aside");
+    WriteBytes(m_game / "notas.txt", "notas");
+
+    ProgramUnderTest app(m_program.Path(), m_program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    app.Click(app.Control("Button", "Version 2.0B"));
+    EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0B!");
+    const FILETIME written = LastWriteOf(exe);
+    EXPECT_EQ(CompareFileTime(&longAgo, &written), 0) << "the right executable was written again";
+    EXPECT_EQ(FileIndexOf(exe), exeIndex) << "the right executable was replaced";
+    EXPECT_TRUE(AttributesOf(m_game / "age.dll") & FILE_ATTRIBUTE_HIDDEN);
+    const std::map<std::string, std::string> expected = {
+        {"Empires2.exe", ProgramEntry("TESTFILE2")}, {"age.dll", ProgramEntry("TESTFILE3")},
+        {"age.dll.bak", "the player's add-on"},      {"on.ini", "onon"},
+        {"notas.txt", "notas"},
+    };
+    EXPECT_TRUE(FolderContents(m_game.Path()) == expected) << "now: " << NamesIn(FolderContents(m_game.Path()));
+
+    // Two executables of the player's in turn: the copy keeps the first.
+    for (const char* own : {"the player's executable", "another patch's executable"}) {
+        SCOPED_TRACE(own);
+        WriteBytes(exe, own);
+        app.Click(app.Control("Button", "Version 2.0"));
+        EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0!");
+        EXPECT_TRUE(HoldsBytes(exe, ProgramEntry("TESTFILE")));
+        EXPECT_EQ(ReadBytes(m_game / "Empires2.exe.bak"), "the player's executable");
+    }
     EXPECT_EQ(app.Close(), 0u);
 }
 

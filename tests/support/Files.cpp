@@ -67,6 +67,33 @@ bool Exists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+ULONGLONG FileIndexOf(const std::string& path)
+{
+    const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    return (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+FILETIME LastWriteOf(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+bool SetLastWrite(const std::string& path, const FILETIME& time)
+{
+    const HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool isSet = SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+    return isSet;
+}
+
 std::string EntryBytes(HMODULE module, const char* name)
 {
     return std::string(FindResourceBytes(module, name, "EXEFILE").value_or("<no entry>"));

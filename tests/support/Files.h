@@ -12,6 +12,10 @@ std::string ReadBytes(const std::string& path, DWORD limit = MAXDWORD);
 void WriteBytes(const std::string& path, const std::string& bytes);
 DWORD AttributesOf(const std::string& path);
 bool Exists(const std::string& path);
+// The file's identity on its volume: a replaced file is a new one.
+ULONGLONG FileIndexOf(const std::string& path);
+FILETIME LastWriteOf(const std::string& path);
+bool SetLastWrite(const std::string& path, const FILETIME& time);
 
 // Whether the file holds exactly these bytes; on failure says the sizes and where they differ,
 // never the bytes themselves (they are whole executables).

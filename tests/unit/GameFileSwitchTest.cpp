@@ -25,24 +25,6 @@ std::string Entry(const char* name)
     return EntryBytes(GetModuleHandleA(nullptr), name);
 }
 
-// The file's identity on its volume: a replaced file is a new one.
-ULONGLONG FileIndexOf(const std::string& path)
-{
-    const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-    BY_HANDLE_FILE_INFORMATION info{};
-    GetFileInformationByHandle(file, &info);
-    CloseHandle(file);
-    return (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-}
-
-FILETIME LastWriteOf(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
-    return data.ftLastWriteTime;
-}
-
 std::string FailureOf(void (*command)(const AppState&, MainView&), const AppState& state, MainView& view)
 {
     try {
@@ -128,9 +110,7 @@ TEST_F(GameFileSwitchTest, FileThatIsAlreadyRightIsNotRewritten)
     SwitchToVersion20A(m_state, m_view);
     const std::string exe = m_game / "Empires2.exe";
     const FILETIME old{0xD53E8000, 0x01C0F0A1};  // a date long past, so a rewrite would show
-    const HANDLE file = CreateFileA(exe.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &old));
-    CloseHandle(file);
+    ASSERT_TRUE(SetLastWrite(exe, old));
     const ULONGLONG index = FileIndexOf(exe);
 
     SwitchToVersion20B(m_state, m_view);
