@@ -359,7 +359,12 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
     for (int i = 0; i < kills; ++i) {
         const std::string eventName = "trobelin-versions-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(i);
         const HANDLE started = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
-        const HANDLE child = StartSelf("--switch-versions-forever \"" + m_game.Path() + "\" " + eventName);
+        const std::string stepName = eventName + "-step";
+        const HANDLE shared = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG),
+                                                 stepName.c_str());
+        const volatile LONG* step = static_cast<const volatile LONG*>(MapViewOfFile(shared, FILE_MAP_READ, 0, 0, 0));
+        ASSERT_TRUE(step);
+        const HANDLE child = StartSelf("--switch-versions-forever \"" + m_game.Path() + "\" " + eventName + " " + stepName);
         ASSERT_TRUE(child);
         ASSERT_EQ(WaitForSingleObject(started, 30000), WAIT_OBJECT_0);
         Sleep(delay(random));
@@ -369,6 +374,9 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
         EXPECT_EQ(exitCode, static_cast<DWORD>(STILL_ACTIVE)) << "kill " << i << ": the switching child had ended";
         TerminateProcess(child, 9);
         WaitForSingleObject(child, INFINITE);
+        const SwitchStep killedIn = SwitchStep(*step);
+        UnmapViewOfFile(const_cast<LONG*>(step));
+        CloseHandle(shared);
         CloseHandle(child);
         CloseHandle(started);
 
@@ -377,7 +385,11 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
         const bool hasJournal = killed.count("trobelin.jnl") > 0;
         const bool hasPrepared = killed.count("Empires2.ex~") || killed.count("age.dl~") || killed.count("on.in~");
         const bool hasKept = killed.count("Empires2.ex!") || killed.count("age.dl!") || killed.count("on.in!");
-        ++stages[hasJournal ? "replacing" : hasPrepared ? "preparing" : hasKept ? "cleaning up" : "between switches"];
+        const bool isFailing = killedIn == SwitchStep::FailingTo20B;
+        ++stages[hasJournal    ? (isFailing ? "replacing or rolling back a failed switch" : "replacing")
+                 : hasPrepared ? (isFailing ? "preparing a switch that fails" : "preparing")
+                 : hasKept     ? "cleaning up"
+                               : "between switches"];
         const std::string exe = ReadBytes(m_game / "Empires2.exe");
         const std::string dll = ReadBytes(m_game / "age.dll");
         const std::string marker = ReadBytes(m_game / "on.ini");

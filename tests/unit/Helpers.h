@@ -27,5 +27,10 @@ private:
     bool m_isHeld = false;
 };
 
+// What the "--switch-versions-forever" child is doing, written into a shared word so that the
+// test can tell where a kill landed. The failing switch is 2.0 to 2.0B with the executable
+// mapped: on.ini goes in, the executable cannot, and on.ini is taken out again.
+enum class SwitchStep : LONG { Starting, To20B, To20, FailingTo20B, To20A };
+
 // Runs a helper mode when the arguments name one; returns true if it did.
 bool RunHelperMode(int argc, char** argv);

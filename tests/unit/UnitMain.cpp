@@ -97,18 +97,42 @@ bool RunHelperMode(int argc, char** argv)
         SetEvent(ready);
         Sleep(INFINITE);
     }
-    if (argc == 4 && std::strcmp(argv[1], "--switch-versions-forever") == 0) {
-        // Switches the game folder through the three versions until it is killed.
+    if (argc == 5 && std::strcmp(argv[1], "--switch-versions-forever") == 0) {
+        // Switches the game folder through the three versions, and one switch that fails and
+        // rolls back, until it is killed.
         const HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
-        if (!ready)
+        const HANDLE shared = OpenFileMappingA(FILE_MAP_WRITE, FALSE, argv[4]);
+        volatile LONG* step = shared ? static_cast<volatile LONG*>(MapViewOfFile(shared, FILE_MAP_WRITE, 0, 0, 0))
+                                     : nullptr;
+        if (!ready || !step)
             ExitProcess(2);
         AppState state;
         DeriveGameFiles(state, std::string(argv[2]) + "\\");
         FakeView view;
         SetEvent(ready);
         for (;;) {
+            *step = LONG(SwitchStep::To20B);
             SwitchToVersion20B(state, view);
+            *step = LONG(SwitchStep::To20);
             SwitchToVersion20(state, view);
+            *step = LONG(SwitchStep::FailingTo20B);
+            {
+                const HANDLE exe = CreateFileA(state.GameExePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                               OPEN_EXISTING, 0, nullptr);
+                const HANDLE mapping = CreateFileMappingA(exe, nullptr, PAGE_READONLY, 0, 0, nullptr);
+                const void* view20 = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+                CloseHandle(exe);
+                if (!view20)
+                    ExitProcess(3);
+                try {
+                    SwitchToVersion20B(state, view);
+                    ExitProcess(4);  // the mapped executable was replaced after all
+                } catch (const std::exception&) {
+                }
+                UnmapViewOfFile(view20);
+                CloseHandle(mapping);
+            }
+            *step = LONG(SwitchStep::To20A);
             SwitchToVersion20A(state, view);
             view.infos.clear();
         }
