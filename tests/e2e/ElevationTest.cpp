@@ -40,13 +40,13 @@ DWORD CreationErrorIn(const std::string& folder)
     return 0;
 }
 
-// Waits for a mount change to show; the Linux program may still be running.
+// Waits for a mount change to show; the Linux program may still be running, and under an
+// emulator on a busy machine it can take more than a few seconds.
 bool AwaitCreationError(const std::string& folder, DWORD expected)
 {
-    for (int i = 0; i < 100; ++i) {
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(50)) {
         if (CreationErrorIn(folder) == expected)
             return true;
-        Sleep(50);
     }
     return false;
 }
