@@ -199,6 +199,26 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
     return plan;
 }
 
+// Undoes a switch that a killed run left half done (its journal is there), and clears the
+// side files it left. The caller holds the switch lock. Throws EFCreateError when an old
+// file cannot go back; then the next try does it again.
+void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles)
+{
+    if (gameFiles.empty())
+        return;
+    const std::string journal = JournalPathFor(FolderOf(gameFiles.front()));
+    const DWORD attributes = GetFileAttributesA(journal.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        // Killed while replacing: the kept files are the old game; put them back.
+        const std::optional<std::vector<JournalRow>> rows = ReadJournal(journal, gameFiles);
+        if (!rows)
+            throw EFCreateError(FullPathOf(journal), GetLastError());
+        if (const std::optional<RollBackFailure> failure = RollBack(journal, *rows))
+            throw EFCreateError(FullPathOf(failure->gameFilePath), failure->error);
+    }
+    DeleteSideFiles(gameFiles);
+}
+
 }  // namespace
 
 void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
@@ -271,26 +291,6 @@ void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vect
         if (file->didExist)
             DeleteFileA(KeptPathFor(file->Path()).c_str());
     }
-}
-
-void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles)
-{
-    if (gameFiles.empty())
-        return;
-    const SwitchLock lock(kSwitchLockWaitMs);
-    if (!lock.IsHeld())
-        throw EFCreateError(FullPathOf(gameFiles.front()), ERROR_BUSY);
-    const std::string journal = JournalPathFor(FolderOf(gameFiles.front()));
-    const DWORD attributes = GetFileAttributesA(journal.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        // Killed while replacing: the kept files are the old game; put them back.
-        const std::optional<std::vector<JournalRow>> rows = ReadJournal(journal, gameFiles);
-        if (!rows)
-            throw EFCreateError(FullPathOf(journal), GetLastError());
-        if (const std::optional<RollBackFailure> failure = RollBack(journal, *rows))
-            throw EFCreateError(FullPathOf(failure->gameFilePath), failure->error);
-    }
-    DeleteSideFiles(gameFiles);
 }
 
 void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles) noexcept

@@ -23,6 +23,14 @@ std::string ProgramFolderOfThisProcess()
     return path;
 }
 
+void OpenGameFolder(AppState& state, const std::string& gameFolder)
+{
+    DeriveGameFiles(state, gameFolder);
+    // A switch killed part-way is undone before the player sees the window.
+    TryFinishInterruptedSwitch(GameFilesOf(state));
+    ReleaseReadOnly(state);
+}
+
 void LoadSettings(AppState& state, MainView& view)
 {
     state.ProgramFolder = ProgramFolderOfThisProcess();
@@ -31,8 +39,5 @@ void LoadSettings(AppState& state, MainView& view)
         state.StoredGamePath = settings.Read(kSettingsSection, kSettingsKey, "");
         view.ShowGamePath(state.StoredGamePath);
     }
-    DeriveGameFiles(state, state.StoredGamePath);
-    // A switch killed part-way is undone before the player sees the window.
-    TryFinishInterruptedSwitch(GameFilesOf(state));
-    ReleaseReadOnly(state);
+    OpenGameFolder(state, state.StoredGamePath);
 }

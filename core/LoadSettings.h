@@ -8,6 +8,10 @@
 // The folder of the running executable, with its trailing backslash.
 std::string ProgramFolderOfThisProcess();
 
-// Reads the stored game folder, shows it, derives the game file paths and makes those
-// files writable. Never fails on a missing or unreadable settings file.
+// Points the state at a game folder as the program does when it starts: derives the game
+// file paths, finishes a switch that a killed run left there, and makes the files writable.
+void OpenGameFolder(AppState& state, const std::string& gameFolder);
+
+// Reads the stored game folder, shows it and opens it (above). Never fails on a missing or
+// unreadable settings file.
 void LoadSettings(AppState& state, MainView& view);

@@ -3,7 +3,7 @@
 
 #include "MessageBoxes.h"
 
-#include "../core/GameFiles.h"
+#include "../core/GameVersion.h"
 #include "../core/Handles.h"
 #include "../core/LoadSettings.h"
 #include "../core/MainView.h"
@@ -43,8 +43,7 @@ Outcome Switch(const CommandLineRequest& request)
         } else {
             state.ProgramFolder = ProgramFolderOfThisProcess();
             state.StoredGamePath = request.folder;
-            DeriveGameFiles(state, state.StoredGamePath);
-            ReleaseReadOnly(state);  // as the window does at start for its folder
+            OpenGameFolder(state, state.StoredGamePath);  // as the window does at start
         }
         SwitchTo(request.version, state, view);
         return {0, view.Message()};

@@ -294,6 +294,11 @@ COLORREF MainWindow::TextColorOf(const Control& control) const
     return (control.row->color.IsSet() ? control.row->color : m_layout.form.color).Resolve();
 }
 
+COLORREF MainWindow::BackgroundColorOf(const Control& control) const
+{
+    return (control.row->background.IsSet() ? control.row->background : m_layout.form.background).Resolve();
+}
+
 HBRUSH MainWindow::BackgroundOf(const Control& control) const
 {
     return control.background.Get() ? control.background.Get() : m_formBackground.Get();
@@ -306,8 +311,7 @@ LRESULT MainWindow::ColorControl(HDC dc, HWND window)
         return DefWindowProcA(Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
     SetTextColor(dc, TextColorOf(*control));
     const HBRUSH brush = BackgroundOf(*control);
-    SetBkColor(dc, control->row->background.IsSet() ? control->row->background.Resolve()
-                                                    : m_layout.form.background.Resolve());
+    SetBkColor(dc, BackgroundColorOf(*control));
     return reinterpret_cast<LRESULT>(brush);
 }
 

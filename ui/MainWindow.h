@@ -49,6 +49,7 @@ private:
     Control* FindControl(const char* name);
     LRESULT ColorControl(HDC dc, HWND window);
     COLORREF TextColorOf(const Control& control) const;
+    COLORREF BackgroundColorOf(const Control& control) const;
     HBRUSH BackgroundOf(const Control& control) const;
     void ClickFocusedButton();
     void SwitchVersion(GameVersion version);
