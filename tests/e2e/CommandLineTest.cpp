@@ -90,7 +90,7 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
         {"/version:2.0", 0, "Cambiado a Empires 2.0!", m_stored.Path(), "TESTFILE"},  // aok.ini's folder
         {"/VERSION:2.0a /folder:" + m_named.Path() + "\\", 0, "Cambiado a Empires 2.0A!", m_named.Path(), "TESTFILE2"},
         {"/version:2.0A /folder:\"" + missing + "\"", 1,
-         std::string(EFCreateError(missing + "\\Empires2.exe", ERROR_PATH_NOT_FOUND).what()) + ".", "", nullptr},
+         ErrorShown(EFCreateError(missing + "\\Empires2.exe", ERROR_PATH_NOT_FOUND)), "", nullptr},
         {"/version:2.1", 2, kUsage, "", nullptr},
         {"/folder:\"" + m_named.Path() + "\"", 2, kUsage, "", nullptr},
         {"/version:2.0 /carpeta:x", 2, kUsage, "", nullptr},
@@ -127,7 +127,7 @@ TEST_F(CommandLineTest, WithoutAConsoleTheUsualBoxShowsTheLine)
     const Case cases[] = {
         {"/version:2.0B", 0, "Cambiado a Empires 2.0B!", false},
         {"/version:2.0 /folder:\"" + (m_named / "gone") + "\"", 1,
-         std::string(EFCreateError(m_named / "gone\\Empires2.exe", ERROR_PATH_NOT_FOUND).what()) + ".", true},
+         ErrorShown(EFCreateError(m_named / "gone\\Empires2.exe", ERROR_PATH_NOT_FOUND)), true},
         {"/version", 2, kUsage, false},
     };
     for (const Case& c : cases) {

@@ -44,25 +44,7 @@ BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data)
     return TRUE;
 }
 
-template <typename Condition>
-bool WaitFor(Condition condition, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(20);
-    }
-    return true;
-}
-
 // The program file's PE header: its machine and preferred image base.
-struct ImageHeader {
-    bool is32Bit = false;
-    ULONGLONG preferredBase = 0;
-    std::string dosHeader;  // the first bytes, to recognise the image in the running process
-};
-
 ImageHeader ReadImageHeader(const std::string& path)
 {
     ImageHeader header;
@@ -172,11 +154,6 @@ std::string ProgramEntry(const char* name)
     return bytes;
 }
 
-ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder)
-    : ProgramUnderTest(programFolder, currentFolder, StartOptions{})
-{
-}
-
 namespace {
 
 // The limited token Wine links to every full one (Windows gives the linked token only at
@@ -231,22 +208,23 @@ ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::
         ADD_FAILURE() << "the main window did not appear";
 }
 
+const ImageHeader& ProgramUnderTest::Header() const
+{
+    if (!m_header)  // asked for again and again while the driver polls the folder tree
+        m_header = ReadImageHeader(ProgramPath());
+    return *m_header;
+}
+
 ULONGLONG ProgramUnderTest::AddressOffset() const
 {
-    if (!m_hasAddressOffset) {
-        m_addressOffset = FindAddressOffset(m_process.hProcess, ReadImageHeader(ProgramPath()));
-        m_hasAddressOffset = true;
-    }
-    return m_addressOffset;
+    if (!m_addressOffset)
+        m_addressOffset = FindAddressOffset(m_process.hProcess, Header());
+    return *m_addressOffset;
 }
 
 bool ProgramUnderTest::Is32Bit() const
 {
-    if (!m_hasBitness) {  // asked for again and again while the driver polls the folder tree
-        m_is32Bit = ReadImageHeader(ProgramPath()).is32Bit;
-        m_hasBitness = true;
-    }
-    return m_is32Bit;
+    return Header().is32Bit;
 }
 
 ProgramUnderTest::~ProgramUnderTest()
@@ -333,11 +311,7 @@ bool ProgramUnderTest::HasNoBox(DWORD waitMs) const
 DWORD ProgramUnderTest::Close()
 {
     PostMessageA(m_mainWindow, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(m_process.hProcess, 60000) != WAIT_OBJECT_0)
-        return STILL_ACTIVE;
-    DWORD exitCode = 0;
-    GetExitCodeProcess(m_process.hProcess, &exitCode);
-    return exitCode;
+    return WaitForExit(60000);
 }
 
 DWORD ProgramUnderTest::WaitForExit(DWORD timeoutMs) const
@@ -364,7 +338,7 @@ bool ProgramUnderTest::SelectFolder(HWND dialog, const std::string& path) const
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (!SendSelection(dialog, path))
             return false;
-        if (SelectedFolderName(dialog, leaf, 8000) == leaf)
+        if (SelectedFolderName(dialog, leaf) == leaf)
             return true;
     }
     return false;

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <exception>
+#include <optional>
 #include <string>
 
 struct BoxContent {
@@ -12,6 +14,33 @@ struct BoxContent {
     bool hasIcon = false;
     bool hasYesAndNo = false;  // Yes and No buttons instead of OK
 };
+
+// The program file's PE header, as far as the driver needs it.
+struct ImageHeader {
+    bool is32Bit = false;
+    ULONGLONG preferredBase = 0;
+    std::string dosHeader;  // the first bytes, to recognise the image in the running process
+};
+
+// Polls condition every 20 ms until it holds (true) or the time is up (false).
+template <typename Condition>
+bool WaitFor(Condition condition, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// An error box's text for a failure: the program adds a full stop to a message ending in a
+// letter, as every one of these does.
+inline std::string ErrorShown(const std::exception& failure)
+{
+    return std::string(failure.what()) + ".";
+}
 
 // How the program is started.
 struct StartOptions {
@@ -24,8 +53,8 @@ class ProgramUnderTest {
 public:
     // Copies the program into programFolder and starts it there with currentFolder as its
     // current directory.
-    ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder);
-    ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder, const StartOptions& options);
+    ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder,
+                     const StartOptions& options = {});
     ProgramUnderTest(const ProgramUnderTest&) = delete;
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
     ~ProgramUnderTest();
@@ -73,14 +102,14 @@ private:
     // only under an emulator), and whether the program is a 32-bit one.
     ULONGLONG AddressOffset() const;
     bool Is32Bit() const;
+    const ImageHeader& Header() const;
     HWND FindTopLevel(const char* className, bool (*accept)(HWND) = nullptr) const;
 
     PROCESS_INFORMATION m_process{};
     HWND m_mainWindow = nullptr;
-    mutable ULONGLONG m_addressOffset = 0;
-    mutable bool m_hasAddressOffset = false;
-    mutable bool m_is32Bit = false;
-    mutable bool m_hasBitness = false;
+    // Read on first use.
+    mutable std::optional<ImageHeader> m_header;
+    mutable std::optional<ULONGLONG> m_addressOffset;
 };
 
 // The program under test: --program=PATH, or Trobelin.exe beside the driver.

@@ -44,11 +44,7 @@ DWORD CreationErrorIn(const std::string& folder)
 // emulator on a busy machine it can take more than a few seconds.
 bool AwaitCreationError(const std::string& folder, DWORD expected)
 {
-    for (const DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(50)) {
-        if (CreationErrorIn(folder) == expected)
-            return true;
-    }
-    return false;
+    return WaitFor([&] { return CreationErrorIn(folder) == expected; }, 30000);
 }
 
 // The Linux path of a Windows path, from Wine's own kernel32; empty outside Wine.
@@ -89,8 +85,7 @@ public:
             return;
         RunLinux("Z:\\bin\\umount \"" + m_target + "\"");
         // Only an empty folder may be removed afterwards, not the source's files through it.
-        for (int i = 0; i < 100 && Exists(m_windowsTarget + "\\mounted.mark"); ++i)
-            Sleep(50);
+        WaitFor([&] { return !Exists(m_windowsTarget + "\\mounted.mark"); }, 5000);
     }
     bool IsReadOnly() const { return m_isReadOnly; }
     bool MakeWritable() const
@@ -126,7 +121,7 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
     const std::string source = root / "rw";
     const std::string mounted = root / "ro";
     const std::string game = mounted + "\\AoK";
-    const std::string refused = std::string(EFCreateError(game + "\\Empires2.exe", ERROR_ACCESS_DENIED).what()) + ".";
+    const std::string refused = ErrorShown(EFCreateError(game + "\\Empires2.exe", ERROR_ACCESS_DENIED));
     const Case cases[] = {
         {"administrator: nothing to offer", false, IDOK, BeforeAnswer::Nothing, "", nullptr},
         {"no", true, IDNO, BeforeAnswer::Nothing, "", nullptr},
@@ -134,7 +129,7 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
          "TESTFILE"},
         // Its own failure, not this one's, comes back: the folder is gone by the time it runs.
         {"yes, and the second process fails", true, IDYES, BeforeAnswer::RemoveGameFolder,
-         std::string(EFCreateError(game + "\\Empires2.exe", ERROR_PATH_NOT_FOUND).what()) + ".", nullptr},
+         ErrorShown(EFCreateError(game + "\\Empires2.exe", ERROR_PATH_NOT_FOUND)), nullptr},
     };
     CreateDirectoryA(source.c_str(), nullptr);
     CreateDirectoryA(mounted.c_str(), nullptr);
@@ -158,9 +153,7 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         app.Click(app.Control("Button", "Version 2.0"));
         if (c.before != BeforeAnswer::Nothing) {
             // While the offer is up: the second process finds the folder as it is then.
-            HWND box = nullptr;
-            for (int i = 0; i < 600 && !(box = FindWindowA("#32770", "Trobelin")); ++i)
-                Sleep(50);
+            WaitFor([] { return FindWindowA("#32770", "Trobelin") != nullptr; }, 30000);
             EXPECT_TRUE(mount.MakeWritable());
             if (c.before == BeforeAnswer::RemoveGameFolder)
                 RemoveTree(game);

@@ -4,6 +4,7 @@
 #include "Driver.h"
 
 #include "Files.h"
+#include "GameFolderSnapshot.h"
 #include "TempFolder.h"
 
 #include "core/Errors.h"
@@ -12,16 +13,10 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
-#include <set>
 
 namespace {
-
-std::string ErrorShown(const Exception& failure)
-{
-    std::string text = failure.what();
-    return text + ".";  // every message here ends in a letter
-}
 
 struct Game {
     TempFolder program;
@@ -142,14 +137,12 @@ TEST(FaultSweep, FullDriveKeepsTheOldExecutable)
 
 TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
 {
-    const std::string v20 = ProgramEntry("TESTFILE"), v20a = ProgramEntry("TESTFILE2");
-    const std::string addon = ProgramEntry("TESTFILE3");
+    const VersionFiles versions{ProgramEntry("TESTFILE"), ProgramEntry("TESTFILE2"), ProgramEntry("TESTFILE3")};
     TempFolder root;
     Game game{TempFolder(), root / "AoK"};
     CreateDirectoryA(game.folder.c_str(), nullptr);
-    WriteBytes(game.Exe(), v20);
+    WriteBytes(game.Exe(), versions.exe20);
     game.Store();
-    const std::string dllPath = game.folder + "\\age.dll", markerPath = game.folder + "\\on.ini";
     std::mt19937 random(2001);
     // A switch takes a few milliseconds: kills spread over that time, to the microsecond.
     std::uniform_int_distribution<LONGLONG> delayMicroseconds(0, 30000);
@@ -170,29 +163,16 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
             ProgramUnderTest app(game.program.Path(), game.program.Path());
             ASSERT_TRUE(app.MainWindow());
             // The window can show a moment before its start-up work ends: give it a while.
-            bool isRecovered = false;
-            for (DWORD waited = 0; !isRecovered && waited < 10000; waited += 20) {
-                const std::string exe = ReadBytes(game.Exe()), dll = ReadBytes(dllPath), marker = ReadBytes(markerPath);
-                const bool noMarker = marker == "<missing>";
-                const bool isOneVersion = ((exe == v20 || exe == v20a) && noMarker) ||
-                                          (exe == v20a && dll == addon && marker == "onon");
-                const size_t gameFiles = 1 + (dll != "<missing>") + !noMarker;
-                isRecovered = isOneVersion && FolderContents(game.folder).size() == gameFiles;
-                if (!isRecovered)
-                    Sleep(20);
-            }
-            EXPECT_TRUE(isRecovered) << "after start: " << NamesIn(FolderContents(game.folder));
+            const bool isRecovered =
+                WaitFor([&] { return GameFolderSnapshot(game.folder).IsOneWholeVersion(versions); }, 10000);
+            EXPECT_TRUE(isRecovered) << "after start: " << GameFolderSnapshot(game.folder).Names();
 
-            HANDLE file = INVALID_HANDLE_VALUE, mapping = nullptr;
-            const void* view = nullptr;
+            std::optional<MappedView> mapped;
             if (isFailing) {
-                file = CreateFileA(game.Exe().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-                mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-                view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-                CloseHandle(file);
-                ASSERT_TRUE(view);
+                mapped.emplace(game.Exe());
+                ASSERT_TRUE(mapped->IsMapped());
             }
-            before = ReadBytes(game.Exe()) + ReadBytes(dllPath) + ReadBytes(markerPath);
+            before = GameFolderSnapshot(game.folder).GameFileBytes();
             app.Click(app.Control("Button", buttons[i % 3]));
             LARGE_INTEGER start, now;
             QueryPerformanceCounter(&start);
@@ -202,30 +182,17 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
             while (now.QuadPart - start.QuadPart < wait);
             TerminateProcess(app.Process(), 9);
             WaitForSingleObject(app.Process(), INFINITE);
-            if (view) {
-                UnmapViewOfFile(view);
-                CloseHandle(mapping);
-            }
         }
         // Right after the kill: side files may be left, never a missing or half game file.
-        const auto names = FolderContents(game.folder);
-        const std::string exe = ReadBytes(game.Exe());
-        const std::string dll = ReadBytes(dllPath);
-        const std::string marker = ReadBytes(markerPath);
-        const bool hasJournal = names.count("trobelin.jnl") > 0;
-        const bool hasPrepared = names.count("Empires2.ex~") || names.count("age.dl~") || names.count("on.in~");
-        const bool hasKept = names.count("Empires2.ex!") || names.count("age.dl!") || names.count("on.in!");
-        ++stages[hasJournal ? (isFailing ? "killed while replacing or rolling back" : "killed while replacing")
-                 : hasPrepared ? "killed while preparing"
-                 : hasKept     ? "killed while cleaning up"
-                               : before == exe + dll + marker ? "killed before a switch, or after a failed one"
-                                                              : "killed after a switch"];
-        const bool isWhole = (exe == v20 || exe == v20a) && (dll == "<missing>" || dll == addon) &&
-                             (marker == "<missing>" || marker == "onon");
-        if (!isWhole) {
+        const GameFolderSnapshot killed(game.folder);
+        ++stages[killed.HasJournal() ? (isFailing ? "killed while replacing or rolling back" : "killed while replacing")
+                 : killed.HasPreparedFiles() ? "killed while preparing"
+                 : killed.HasKeptFiles()     ? "killed while cleaning up"
+                 : before == killed.GameFileBytes() ? "killed before a switch, or after a failed one"
+                                                    : "killed after a switch"];
+        if (!killed.HasWholeGameFiles(versions)) {
             ++lost;
-            ADD_FAILURE() << "executable " << exe.size() << " bytes, age.dll " << dll.size() << ", on.ini "
-                          << marker.size() << "; folder: " << NamesIn(names);
+            ADD_FAILURE() << "a game file is missing or half written; folder: " << killed.Names();
         }
     }
     std::printf("kill sweep: %d kills, %d left a damaged game file\n", kills, lost);
@@ -243,13 +210,7 @@ TEST(SettingsSweep, BadStoredSettingsNeverCrashOrHang)
     CreateDirectoryA(annoFolder.c_str(), nullptr);
     WriteBytes(root / "file.txt", "not a folder");
     // A stored folder whose Empires2.exe path has this length.
-    auto folderForExePathOf = [&](size_t length) {
-        std::string path = root.Path() + "\\";
-        while (path.size() + 1 + std::string("Empires2.exe").size() < length)
-            path += 'x';
-        CreateDirectoryA(path.c_str(), nullptr);
-        return path + "\\";
-    };
+    auto folderForExePathOf = [&](size_t length) { return MakeFolderForExePath(root.Path(), length) + "\\"; };
     std::string garbage;
     std::mt19937 random(1252);
     for (int i = 0; i < 4096; ++i)

@@ -61,8 +61,7 @@ TEST_F(SwitchingTest, FailureShowsTheErrorBoxAndTheWindowGoesOn)
     app.Click(app.Control("Button", "Version 2.0A"));
     const BoxContent error = app.AnswerBox();
     EXPECT_EQ(error.caption, "Trobelin");
-    const std::string message = EFCreateError(m_game / "Empires2.exe", ERROR_PATH_NOT_FOUND).what();
-    EXPECT_EQ(error.text, message + ".");  // the reason ends in a letter: a full stop is added
+    EXPECT_EQ(error.text, ErrorShown(EFCreateError(m_game / "Empires2.exe", ERROR_PATH_NOT_FOUND)));
     EXPECT_TRUE(error.hasIcon);
     EXPECT_TRUE(app.HasNoBox(300));  // no confirmation after the error
 
@@ -84,7 +83,7 @@ TEST_F(SwitchingTest, RunningGameShowsTheErrorAndChangesNothing)
     app.Click(app.Control("Button", "Version 2.0B"));
     const BoxContent error = app.AnswerBox();
     CloseHandle(game);
-    EXPECT_EQ(error.text, std::string(EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION).what()) + ".");
+    EXPECT_EQ(error.text, ErrorShown(EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION)));
     EXPECT_TRUE(error.hasIcon);
     EXPECT_TRUE(app.HasNoBox(300));
     // age.dll and on.ini, the files before the executable, did not arrive either.
@@ -99,10 +98,8 @@ TEST_F(SwitchingTest, RunningGameShowsTheErrorAndChangesNothing)
 TEST_F(SwitchingTest, GameFolderNearTheLengthLimitSwitches)
 {
     // A folder inside the game folder whose Empires2.exe path is 259 characters long.
-    std::string folder = m_game.Path() + "\\";
-    while (folder.size() + std::string("\\Empires2.exe").size() < 259)
-        folder += 'x';
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string folder = MakeFolderForExePath(m_game.Path(), 259);
+    ASSERT_TRUE(Exists(folder));
     const std::string exe = folder + "\\Empires2.exe";
     ASSERT_EQ(exe.size(), 259u);
     WriteBytes(exe, ProgramEntry("TESTFILE"));
@@ -146,7 +143,7 @@ TEST_F(SwitchingTest, RightFilesStayAndFilesNotOursAreKeptOnce)
         {"age.dll.bak", "the player's add-on"},      {"on.ini", "onon"},
         {"notas.txt", "notas"},
     };
-    EXPECT_TRUE(FolderContents(m_game.Path()) == expected) << "now: " << NamesIn(FolderContents(m_game.Path()));
+    EXPECT_TRUE(FolderHolds(m_game.Path(), expected));
 
     // Two executables of the player's in turn: the copy keeps the first.
     for (const char* own : {"the player's executable", "another patch's executable"}) {

@@ -94,6 +94,42 @@ bool SetLastWrite(const std::string& path, const FILETIME& time)
     return isSet;
 }
 
+std::string MakeFolderForExePath(const std::string& parent, size_t length)
+{
+    std::string folder = parent + "\\";
+    while (folder.size() + std::string("\\Empires2.exe").size() < length)
+        folder += 'x';
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+MappedView::MappedView(const std::string& path)
+{
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    m_mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    m_view = m_mapping ? MapViewOfFile(m_mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    CloseHandle(file);
+}
+
+MappedView::~MappedView()
+{
+    if (m_view)
+        UnmapViewOfFile(m_view);
+    if (m_mapping)
+        CloseHandle(m_mapping);
+}
+
+::testing::AssertionResult FolderHolds(const std::string& folder, const std::map<std::string, std::string>& expected)
+{
+    const std::map<std::string, std::string> contents = FolderContents(folder);
+    if (contents == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the folder holds " << NamesIn(contents) << "instead of "
+                                         << NamesIn(expected);
+}
+
 std::string EntryBytes(HMODULE module, const char* name)
 {
     return std::string(FindResourceBytes(module, name, "EXEFILE").value_or("<no entry>"));

@@ -10,12 +10,14 @@
 
 #include "FakeView.h"
 #include "Files.h"
+#include "GameFolderSnapshot.h"
 #include "Helpers.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 
 namespace {
@@ -40,6 +42,12 @@ class GameFileSwitchTest : public ::testing::Test {
 protected:
     void SetUp() override { DeriveGameFiles(m_state, m_game.Path() + "\\"); }
     void Install20() { WriteBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)); }
+    // Each row of a table starts from an empty game folder.
+    void EmptyGameFolder()
+    {
+        RemoveTree(m_game.Path());
+        CreateDirectoryA(m_game.Path().c_str(), nullptr);
+    }
 
     TempFolder m_game;
     AppState m_state;
@@ -58,8 +66,7 @@ TEST_F(GameFileSwitchTest, RunningGameLeavesEveryFileAsItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RemoveTree(m_game.Path());
-        CreateDirectoryA(m_game.Path().c_str(), nullptr);
+        EmptyGameFolder();
         Install20();
         if (!c.addon.empty())
             WriteBytes(m_game / "age.dll", c.addon);
@@ -73,7 +80,7 @@ TEST_F(GameFileSwitchTest, RunningGameLeavesEveryFileAsItWas)
             EXPECT_EQ(FailureOf(SwitchToVersion20B, m_state, m_view),
                       EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION).what());
         }  // let go first: a held file cannot be read here
-        EXPECT_TRUE(FolderContents(m_game.Path()) == before) << "now: " << NamesIn(FolderContents(m_game.Path()));
+        EXPECT_TRUE(FolderHolds(m_game.Path(), before));
     }
     EXPECT_TRUE(m_view.infos.empty());
 }
@@ -143,8 +150,7 @@ TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.entry + " over " + std::to_string(c.own.size()) + " bytes");
-        RemoveTree(m_game.Path());
-        CreateDirectoryA(m_game.Path().c_str(), nullptr);
+        EmptyGameFolder();
         const std::string path = m_game / c.file;
         WriteBytes(path, c.own);
         c.command(m_state, m_view);
@@ -158,8 +164,7 @@ TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
         EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
     }
     // Files that are ours, and the marker, get no copy.
-    RemoveTree(m_game.Path());
-    CreateDirectoryA(m_game.Path().c_str(), nullptr);
+    EmptyGameFolder();
     Install20();
     WriteBytes(m_game / "on.ini", "player's marker");
     SwitchToVersion20B(m_state, m_view);
@@ -202,11 +207,8 @@ TEST_F(GameFileSwitchTest, GameFolderNearTheLengthLimitSwitches)
     // Lengths of the Empires2.exe path; Wine accepts 260 characters where Windows stops at 259.
     for (const size_t length : {247u, 259u, 260u}) {
         SCOPED_TRACE(length);
-        std::string folder = m_game / "";
-        folder.pop_back();
-        while (folder.size() + 1 + std::string("Empires2.exe").size() < length)
-            folder += 'x';
-        EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        const std::string folder = MakeFolderForExePath(m_game.Path(), length);
+        EXPECT_TRUE(Exists(folder));
         AppState state;
         DeriveGameFiles(state, folder + "\\");
         EXPECT_EQ(state.GameExePath.size(), length);
@@ -239,8 +241,7 @@ TEST_F(GameFileSwitchTest, LeftoversOfAKilledRunGoAndOtherFilesStay)
     struct Case { const char* name; bool isStartUp; };
     for (const Case& c : {Case{"at start-up", true}, Case{"by the next switch", false}}) {
         SCOPED_TRACE(c.name);
-        RemoveTree(m_game.Path());
-        CreateDirectoryA(m_game.Path().c_str(), nullptr);
+        EmptyGameFolder();
         Install20();
         for (const auto& [name, bytes] : players) {
             if (bytes == "<folder>")
@@ -257,7 +258,7 @@ TEST_F(GameFileSwitchTest, LeftoversOfAKilledRunGoAndOtherFilesStay)
             SwitchToVersion20(m_state, m_view);
         auto expected = players;
         expected["Empires2.exe"] = Entry(kPayload20Exe);
-        EXPECT_TRUE(FolderContents(m_game.Path()) == expected) << "now: " << NamesIn(FolderContents(m_game.Path()));
+        EXPECT_TRUE(FolderHolds(m_game.Path(), expected));
     }
 }
 
@@ -272,8 +273,7 @@ TEST_F(GameFileSwitchTest, KilledWhileReplacingGoesBackToTheOldVersion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RemoveTree(m_game.Path());
-        CreateDirectoryA(m_game.Path().c_str(), nullptr);
+        EmptyGameFolder();
         Install20();
         WriteBytes(m_game / "age.dll", Entry(kPayloadAddon));
         WriteBytes(m_game / "on.ini", "onon");
@@ -288,7 +288,7 @@ TEST_F(GameFileSwitchTest, KilledWhileReplacingGoesBackToTheOldVersion)
 
         TryFinishInterruptedSwitch(GameFilesOf(m_state));
         const std::map<std::string, std::string> expected = {{"Empires2.exe", Entry(kPayload20Exe)}};
-        EXPECT_TRUE(FolderContents(m_game.Path()) == expected) << "now: " << NamesIn(FolderContents(m_game.Path()));
+        EXPECT_TRUE(FolderHolds(m_game.Path(), expected));
     }
 }
 
@@ -304,8 +304,7 @@ TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEvery
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RemoveTree(m_game.Path());
-        CreateDirectoryA(m_game.Path().c_str(), nullptr);
+        EmptyGameFolder();
         WriteBytes(m_game / "Empires2.exe", "half-switched");
         WriteBytes(m_game / "Empires2.ex!", Entry(kPayload20Exe));  // the old game, kept aside
         WriteBytes(m_game / "notes.txt", "the player's notes");
@@ -313,18 +312,16 @@ TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEvery
         WriteBytes(journal, c.journal);
         const auto before = FolderContents(m_game.Path());
 
-        std::string failure;
+        std::optional<HeldFile> held;
         if (c.isHeld) {
-            HeldFile held(journal);
-            EXPECT_TRUE(held.IsHeld());
-            failure = FailureOf(SwitchToVersion20A, m_state, m_view);
-            TryFinishInterruptedSwitch(GameFilesOf(m_state));  // at start-up: nothing either
-        } else {
-            failure = FailureOf(SwitchToVersion20A, m_state, m_view);
-            TryFinishInterruptedSwitch(GameFilesOf(m_state));
+            held.emplace(journal);
+            EXPECT_TRUE(held->IsHeld());
         }
+        const std::string failure = FailureOf(SwitchToVersion20A, m_state, m_view);
+        TryFinishInterruptedSwitch(GameFilesOf(m_state));  // at start-up: nothing either
+        held.reset();
         EXPECT_EQ(failure, EFCreateError(journal, c.error).what());
-        EXPECT_TRUE(FolderContents(m_game.Path()) == before) << "now: " << NamesIn(FolderContents(m_game.Path()));
+        EXPECT_TRUE(FolderHolds(m_game.Path(), before));
     }
     EXPECT_TRUE(m_view.infos.empty());
 }
@@ -345,12 +342,12 @@ TEST_F(GameFileSwitchTest, AnotherCopyMidSwitchKeepsItsSideFiles)
     otherCopy.Kill();
     TryFinishInterruptedSwitch(GameFilesOf(m_state));
     const std::map<std::string, std::string> expected = {{"Empires2.exe", Entry(kPayload20Exe)}};
-    EXPECT_TRUE(FolderContents(m_game.Path()) == expected) << "now: " << NamesIn(FolderContents(m_game.Path()));
+    EXPECT_TRUE(FolderHolds(m_game.Path(), expected));
 }
 
 TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
 {
-    const std::string v20 = Entry(kPayload20Exe), v20a = Entry(kPayload20aExe), addon = Entry(kPayloadAddon);
+    const VersionFiles versions{Entry(kPayload20Exe), Entry(kPayload20aExe), Entry(kPayloadAddon)};
     Install20();
     std::mt19937 random(20041222);
     std::uniform_int_distribution<DWORD> delay(0, 80);
@@ -381,32 +378,19 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
         CloseHandle(started);
 
         // Right after the kill: side files may stay, but no game file is missing or half.
-        const auto killed = FolderContents(m_game.Path());
-        const bool hasJournal = killed.count("trobelin.jnl") > 0;
-        const bool hasPrepared = killed.count("Empires2.ex~") || killed.count("age.dl~") || killed.count("on.in~");
-        const bool hasKept = killed.count("Empires2.ex!") || killed.count("age.dl!") || killed.count("on.in!");
+        const GameFolderSnapshot killed(m_game.Path());
         const bool isFailing = killedIn == SwitchStep::FailingTo20B;
-        ++stages[hasJournal    ? (isFailing ? "replacing or rolling back a failed switch" : "replacing")
-                 : hasPrepared ? (isFailing ? "preparing a switch that fails" : "preparing")
-                 : hasKept     ? "cleaning up"
-                               : "between switches"];
-        const std::string exe = ReadBytes(m_game / "Empires2.exe");
-        const std::string dll = ReadBytes(m_game / "age.dll");
-        const std::string marker = ReadBytes(m_game / "on.ini");
-        EXPECT_TRUE((exe == v20 || exe == v20a) &&
-                    (dll == "<missing>" || dll == addon) && (marker == "<missing>" || marker == "onon"))
-            << "kill " << i << " left " << NamesIn(killed);
+        ++stages[killed.HasJournal()         ? (isFailing ? "replacing or rolling back a failed switch" : "replacing")
+                 : killed.HasPreparedFiles() ? (isFailing ? "preparing a switch that fails" : "preparing")
+                 : killed.HasKeptFiles()     ? "cleaning up"
+                                             : "between switches"];
+        EXPECT_TRUE(killed.HasWholeGameFiles(versions)) << "kill " << i << " left " << killed.Names();
 
         // After the clean-up of the next start: one version, whole, and nothing else.
         TryFinishInterruptedSwitch(GameFilesOf(m_state));
-        const auto now = FolderContents(m_game.Path());
-        const bool is20 = ReadBytes(m_game / "Empires2.exe") == v20 && !now.count("on.ini");
-        const bool is20a = ReadBytes(m_game / "Empires2.exe") == v20a && !now.count("on.ini");
-        const bool is20b = ReadBytes(m_game / "Empires2.exe") == v20a && ReadBytes(m_game / "age.dll") == addon &&
-                           ReadBytes(m_game / "on.ini") == "onon";
-        const size_t gameFiles = 1 + now.count("age.dll") + now.count("on.ini");
-        EXPECT_TRUE((is20 || is20a || is20b) && now.size() == gameFiles)
-            << "kill " << i << " (" << NamesIn(killed) << ") recovered to " << NamesIn(now);
+        const GameFolderSnapshot now(m_game.Path());
+        EXPECT_TRUE(now.IsOneWholeVersion(versions))
+            << "kill " << i << " (" << killed.Names() << ") recovered to " << now.Names();
     }
     for (const auto& [stage, count] : stages)
         std::printf("killed while %s: %d\n", stage.c_str(), count);

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
+#include <optional>
 #include <set>
 
 namespace {
@@ -125,14 +125,13 @@ TEST_F(PayloadStoreTest, RefusedWriteLeavesTheTargetAsItWas)
             SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
         const DWORD attributes = AttributesOf(target);
 
-        std::string failure;
+        std::optional<HeldFile> game;  // the running game, for as long as the write is tried
         if (c.fault == Fault::HeldOpen) {
-            HeldFile game(target);
-            EXPECT_TRUE(game.IsHeld());
-            failure = FailureOf(kPayload20aExe, target);
-        } else {
-            failure = FailureOf(kPayload20aExe, target);
+            game.emplace(target);
+            EXPECT_TRUE(game->IsHeld());
         }
+        const std::string failure = FailureOf(kPayload20aExe, target);
+        game.reset();
         const std::string expected = c.fault == Fault::ReadOnly   ? CreateErrorText(target, ERROR_ACCESS_DENIED)
                                      : c.fault == Fault::HeldOpen ? CreateErrorText(target, ERROR_SHARING_VIOLATION)
                                                                   : std::string("Stream write error");

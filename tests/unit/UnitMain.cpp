@@ -1,9 +1,6 @@
 // UnitMain.cpp: GoogleTest's main, plus the helper modes the tests start as other processes.
 #include "Helpers.h"
 
-#include "core/GameFileSwitch.h"
-#include "core/PayloadStore.h"
-
 #include "core/GameFiles.h"
 #include "core/SwitchLock.h"
 #include "core/VersionCommands.h"
@@ -78,12 +75,9 @@ bool RunHelperMode(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "--map") == 0) {
         // Maps a file and closes its handle, as a program reading it through a view does:
         // the file opens for writing but cannot be replaced.
-        const HANDLE file = CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        const HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        const void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
-        CloseHandle(file);
+        const MappedView view(argv[2]);
         const HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
-        if (!view || !ready)
+        if (!view.IsMapped() || !ready)
             ExitProcess(2);
         SetEvent(ready);
         Sleep(INFINITE);
@@ -117,20 +111,14 @@ bool RunHelperMode(int argc, char** argv)
             SwitchToVersion20(state, view);
             *step = LONG(SwitchStep::FailingTo20B);
             {
-                const HANDLE exe = CreateFileA(state.GameExePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                               OPEN_EXISTING, 0, nullptr);
-                const HANDLE mapping = CreateFileMappingA(exe, nullptr, PAGE_READONLY, 0, 0, nullptr);
-                const void* view20 = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
-                CloseHandle(exe);
-                if (!view20)
+                const MappedView mapped(state.GameExePath);
+                if (!mapped.IsMapped())
                     ExitProcess(3);
                 try {
                     SwitchToVersion20B(state, view);
                     ExitProcess(4);  // the mapped executable was replaced after all
                 } catch (const std::exception&) {
                 }
-                UnmapViewOfFile(view20);
-                CloseHandle(mapping);
             }
             *step = LONG(SwitchStep::To20A);
             SwitchToVersion20A(state, view);
