@@ -6,10 +6,22 @@
 EResNotFound::EResNotFound(const std::string& resourceName)
     : Exception("Resource " + resourceName + " not found") {}
 
-EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemError, bool isReadOnlyFile)
+EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemError, bool isOwnRefusal)
     : Exception("Cannot create file \"" + fullPath + "\". " + SystemErrorText(systemError)),
       m_systemError(systemError),
-      m_isReadOnlyFile(isReadOnlyFile) {}
+      m_isOwnRefusal(isOwnRefusal) {}
+
+EFDeleteError::EFDeleteError(const std::string& fullPath, unsigned long systemError)
+    : Exception("No se puede borrar el archivo \"" + fullPath + "\". " + SystemErrorText(systemError)) {}
+
+ESwitchBusy::ESwitchBusy()
+    : Exception("Otra copia de Trobelin est\xe1 cambiando el juego en este momento. "
+                "Pruebe de nuevo cuando termine") {}
+
+EGameFolderNotWhole::EGameFolderNotWhole(const std::string& failure)
+    : Exception(failure + (failure.empty() || static_cast<unsigned char>(failure.back()) <= '.' ? "" : ".") +
+                "\rNo se han podido devolver todos los archivos: la carpeta del juego no est\xe1 completa. "
+                "Trobelin la dejar\xe1 como estaba la pr\xf3xima vez que se abra") {}
 
 EWriteError::EWriteError() : Exception("Stream write error") {}
 

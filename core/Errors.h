@@ -18,18 +18,40 @@ public:
     explicit EResNotFound(const std::string& resourceName);
 };
 
-// A target file could not be created or replaced. fullPath is the absolute path.
-// isReadOnlyFile marks the program's own refusal of a file with the read-only attribute,
-// which reads as "access denied" like the system's refusals but is no lack of rights.
+// A file of a switch (a game file, or one the switch keeps beside them) could not be
+// created or replaced. fullPath is the absolute path.
+// isOwnRefusal marks the program's own refusal (a read-only bit set on purpose, a folder
+// where a game file belongs): it reads as "access denied" like the system's refusals, but
+// administrator rights would not change it.
 class EFCreateError : public Exception {
 public:
-    EFCreateError(const std::string& fullPath, unsigned long systemError, bool isReadOnlyFile = false);
+    EFCreateError(const std::string& fullPath, unsigned long systemError, bool isOwnRefusal = false);
     unsigned long SystemError() const { return m_systemError; }
-    bool IsReadOnlyFile() const { return m_isReadOnlyFile; }
+    bool IsOwnRefusal() const { return m_isOwnRefusal; }
 
 private:
     unsigned long m_systemError;
-    bool m_isReadOnlyFile;
+    bool m_isOwnRefusal;
+};
+
+// A game file that a switch had to take away (on.ini) could not be removed.
+class EFDeleteError : public Exception {
+public:
+    EFDeleteError(const std::string& fullPath, unsigned long systemError);
+};
+
+// Another copy of the program, in this session or any other, kept switching the same game
+// folder for longer than a switch may wait.
+class ESwitchBusy : public Exception {
+public:
+    ESwitchBusy();
+};
+
+// A switch failed and could not put every file back either: the game folder holds parts of
+// two versions until the next start of the program puts the old files back.
+class EGameFolderNotWhole : public Exception {
+public:
+    explicit EGameFolderNotWhole(const std::string& failure);
 };
 
 // Fewer bytes reached the file than were written.

@@ -2,6 +2,8 @@
 #include "GameFileSwitch.h"
 
 #include "Errors.h"
+#include "FileCopies.h"
+#include "FileRetry.h"
 #include "Handles.h"
 #include "SideFiles.h"
 #include "SwitchJournal.h"
@@ -15,33 +17,16 @@ namespace {
 // milliseconds, so only a hung copy makes this one give up.
 constexpr DWORD kSwitchLockWaitMs = 30000;
 
-// The attributes a replaced file carries over; read-only never gets this far.
-constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-
-// Refuses the write for the reasons Windows would give for the target itself, before
-// anything is created: a missing folder, a file held open (the running game), a
-// read-only file. The open neither truncates nor keeps the file.
-void CheckTargetWritable(const std::string& targetPath, const std::string& fullPath, DWORD attributes)
-{
-    // Replacing by rename would slip past a read-only target (and Wine run as root lets
-    // any open for writing through), so the bit is checked here.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        throw EFCreateError(fullPath, ERROR_ACCESS_DENIED, true);
-    FileHandle probe(CreateFileA(targetPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!probe.IsValid()) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND)
-            throw EFCreateError(fullPath, error);
-    }
-}
+// The attributes a replaced file carries over; read-only never gets this far. The archive
+// bit is always set, as any write sets it, so that backup programs see the change.
+constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 // One game file of a switch and what it needs.
 struct PlannedFile {
     const GameFileChange* change = nullptr;
     std::string fullPath;
     PayloadEntry entry;                        // writes only
-    DWORD attributes = FILE_ATTRIBUTE_NORMAL;  // for the new file
+    DWORD attributes = FILE_ATTRIBUTE_ARCHIVE;  // for the new file
     bool didExist = false;
     bool isForeign = false;  // exists and holds none of the entries
     bool isChanging = false;
@@ -49,6 +34,36 @@ struct PlannedFile {
     const std::string& Path() const { return change->path; }
     bool IsRemoval() const { return change->entryName == nullptr; }
 };
+
+// Refuses a file for the reasons Windows would give for the target itself, before anything
+// is created: a folder in its place, a read-only file, a missing folder, a file held open
+// (the running game). The open neither truncates nor keeps the file.
+void CheckTarget(const PlannedFile& file, DWORD attributes)
+{
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (file.IsRemoval())
+            return;  // no file there to take away
+        throw EFCreateError(file.fullPath, ERROR_ACCESS_DENIED, true);
+    }
+    // Replacing by rename would slip past a read-only target (and Wine run as root lets any
+    // open for writing through), so the bit is checked here. The program clears it at start:
+    // set now, it was set again on purpose if this user could clear it, and otherwise it
+    // stays for lack of rights (a CD's file under Program Files), which an administrator has.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        const bool canChangeAttributes = SetFileAttributesA(file.Path().c_str(), attributes) != FALSE;
+        throw EFCreateError(file.fullPath, ERROR_ACCESS_DENIED, canChangeAttributes);
+    }
+    if (file.IsRemoval())
+        return;
+    const DWORD error = RetryWhileHeld({&file.Path()}, [&] {
+        FileHandle probe(CreateFileA(file.Path().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+        const DWORD openError = probe.IsValid() ? 0 : GetLastError();
+        return openError == ERROR_FILE_NOT_FOUND ? 0 : openError;
+    });
+    if (error)
+        throw EFCreateError(file.fullPath, error);
+}
 
 // Deletes the prepared files of a switch that did not get them into place.
 class PreparedFiles {
@@ -59,7 +74,7 @@ public:
     ~PreparedFiles()
     {
         for (const std::string& path : m_paths)
-            DeleteFileA(path.c_str());
+            DeleteFileRetrying(path);
     }
     void Add(const std::string& path) { m_paths.push_back(path); }
     void Forget(const std::string& path) { std::erase(m_paths, path); }
@@ -70,10 +85,16 @@ private:
 
 void WritePrepared(const PlannedFile& file)
 {
-    FileHandle out(CreateFileA(PreparedPathFor(file.Path()).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out.IsValid())
-        throw EFCreateError(file.fullPath, GetLastError());
+    const std::string prepared = PreparedPathFor(file.Path());
+    FileHandle out;
+    // The name may still be taken by the last switch's file, open in a scanner.
+    const DWORD openError = RetryWhileHeld({&prepared}, [&] {
+        out = FileHandle(CreateFileA(prepared.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr));
+        return out.IsValid() ? 0 : GetLastError();
+    });
+    if (openError)
+        throw EFCreateError(FullPathOf(prepared), openError);
     if (file.entry.size > 0) {
         // One write straight from the loaded image. A full disk can report success with a
         // short count, so the count is what decides.
@@ -83,41 +104,8 @@ void WritePrepared(const PlannedFile& file)
     }
     if (!FlushFileBuffers(out.Get()) || !out.Close())
         throw EWriteError();
-    // Set afterwards, exactly: a file created hidden also gets the archive bit.
-    if (file.didExist)
-        SetFileAttributesA(PreparedPathFor(file.Path()).c_str(), file.attributes);
-}
-
-// Copies source to destination through copyPath, flushed before the rename, so that
-// destination never holds a part of it; 0 or the system's error. An existing destination
-// is not replaced.
-DWORD CopyWhole(const std::string& source, const std::string& copyPath, const std::string& destination)
-{
-    DWORD error = 0;
-    if (!CopyFileA(source.c_str(), copyPath.c_str(), FALSE)) {
-        error = GetLastError();
-    } else {
-        FileHandle written(CreateFileA(copyPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!written.IsValid() || !FlushFileBuffers(written.Get()) || !written.Close())
-            error = GetLastError();
-        else if (!MoveFileExA(copyPath.c_str(), destination.c_str(), MOVEFILE_WRITE_THROUGH))
-            error = GetLastError();
-    }
-    if (error)
-        DeleteFileA(copyPath.c_str());
-    return error;
-}
-
-// A file that is none of ours (the player's own or another patch's) is copied to .bak
-// once; an existing .bak is never overwritten. The copy goes through a side name and a
-// rename, so a killed run cannot leave a half .bak that later switches would then keep.
-void KeepBackupCopy(const PlannedFile& file)
-{
-    const std::string backup = BackupPathFor(file.Path());
-    if (GetFileAttributesA(backup.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return;
-    if (const DWORD error = CopyWhole(file.Path(), BackupCopyPathFor(file.Path()), backup))
-        throw EFCreateError(FullPathOf(backup), error);
+    // Set afterwards, exactly: a file created hidden would get other bits as well.
+    SetFileAttributesA(prepared.c_str(), file.attributes);
 }
 
 // Puts the prepared file in place and keeps the old one under its kept name; 0 or the
@@ -133,10 +121,13 @@ DWORD ReplaceKeepingOld(const PlannedFile& file)
         if (error)
             return error;
     }
-    if (!MoveFileExA(PreparedPathFor(file.Path()).c_str(), file.Path().c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return GetLastError();
-    return 0;
+    return MoveFileRetrying(PreparedPathFor(file.Path()), file.Path(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+// Takes a file away by renaming it to its kept name, so a rollback can bring it back.
+DWORD SetAside(const PlannedFile& file)
+{
+    return MoveFileRetrying(file.Path(), KeptPathFor(file.Path()), MOVEFILE_WRITE_THROUGH);
 }
 
 // Leftover side files, once no journal needs them. Only these exact names are touched, and
@@ -144,9 +135,8 @@ DWORD ReplaceKeepingOld(const PlannedFile& file)
 void DeleteSideFiles(const std::vector<std::string>& gameFiles)
 {
     for (const std::string& path : gameFiles) {
-        DeleteFileA(PreparedPathFor(path).c_str());
-        DeleteFileA(KeptPathFor(path).c_str());
-        DeleteFileA(BackupCopyPathFor(path).c_str());
+        for (const std::string& side : {PreparedPathFor(path), KeptPathFor(path), BackupCopyPathFor(path)})
+            DeleteFileRetrying(side);
     }
 }
 
@@ -172,20 +162,13 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
     }
     for (PlannedFile& file : plan) {
         const DWORD attributes = GetFileAttributesA(file.Path().c_str());
-        if (!file.IsRemoval())
-            CheckTargetWritable(file.Path(), file.fullPath, attributes);
+        CheckTarget(file, attributes);
         file.didExist = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-        if (file.IsRemoval()) {
-            // A read-only file stays, as a failed delete always left it.
-            file.isChanging = file.didExist && !(attributes & FILE_ATTRIBUTE_READONLY);
+        if (file.IsRemoval() || !file.didExist) {
+            file.isChanging = file.didExist || !file.IsRemoval();
             continue;
         }
-        if (!file.didExist) {
-            file.isChanging = true;
-            continue;
-        }
-        if (attributes & kCarriedAttributes)
-            file.attributes = attributes & kCarriedAttributes;
+        file.attributes = (attributes & kCarriedAttributes) | FILE_ATTRIBUTE_ARCHIVE;
         const char* match = FindMatchingEntry(file.Path(), module);
         file.isForeign = match == nullptr;
         file.isChanging = file.isForeign || std::strcmp(match, file.change->entryName) != 0;
@@ -193,8 +176,9 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
     // A rollback trusts every kept file it finds, so none may be there before the switch
     // (the clean-up removed ours; anything left is not).
     for (const PlannedFile& file : plan) {
-        if (file.isChanging && GetFileAttributesA(KeptPathFor(file.Path()).c_str()) != INVALID_FILE_ATTRIBUTES)
-            throw EFCreateError(file.fullPath, ERROR_ALREADY_EXISTS);
+        const std::string kept = KeptPathFor(file.Path());
+        if (file.isChanging && GetFileAttributesA(kept.c_str()) != INVALID_FILE_ATTRIBUTES)
+            throw EFCreateError(FullPathOf(kept), ERROR_ALREADY_EXISTS);
     }
     return plan;
 }
@@ -202,7 +186,7 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
 // Undoes a switch that a killed run left half done (its journal is there), and clears the
 // side files it left. The caller holds the switch lock. Throws EFCreateError when an old
 // file cannot go back; then the next try does it again.
-void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles)
+void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles, HMODULE module)
 {
     if (gameFiles.empty())
         return;
@@ -213,25 +197,48 @@ void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles)
         const std::optional<std::vector<JournalRow>> rows = ReadJournal(journal, gameFiles);
         if (!rows)
             throw EFCreateError(FullPathOf(journal), GetLastError());
-        if (const std::optional<RollBackFailure> failure = RollBack(journal, *rows))
+        if (const std::optional<RollBackFailure> failure = RollBack(journal, *rows, module))
             throw EFCreateError(FullPathOf(failure->gameFilePath), failure->error);
     }
     DeleteSideFiles(gameFiles);
 }
 
+// A switch that went wrong after its journal was written: puts every file back and throws
+// what went wrong, or, when some file cannot go back either, says that the folder is not
+// whole (the journal stays, and the next start finishes the rollback).
+template <typename Failure>
+[[noreturn]] void RollBackAndThrow(const std::string& journal, const std::vector<JournalRow>& rows,
+                                   const std::vector<std::string>& gameFiles, HMODULE module, const Failure& failure)
+{
+    if (RollBack(journal, rows, module))
+        throw EGameFolderNotWhole(failure.what());
+    DeleteSideFiles(gameFiles);
+    throw failure;
+}
+
+// The file that a failed replace was held by: the game file, or its prepared file when a
+// scanner kept that one.
+std::string FailedFileOf(const PlannedFile& file, DWORD error)
+{
+    if (error != ERROR_SHARING_VIOLATION)
+        return file.fullPath;
+    const std::string prepared = PreparedPathFor(file.Path());
+    return FullPathOf(HeldPathAmong({&file.Path(), &prepared}));
+}
+
 }  // namespace
 
 void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
-                     HMODULE module)
+                     HMODULE module, const WaitingFunction& whileWaiting)
 {
     if (changes.empty())
         return;
     if (!module)
         module = GetModuleHandleA(nullptr);
-    const SwitchLock lock(kSwitchLockWaitMs);
+    const SwitchLock lock(FolderOf(changes.front().path), kSwitchLockWaitMs, whileWaiting);
     if (!lock.IsHeld())
-        throw EFCreateError(FullPathOf(changes.front().path), ERROR_BUSY);
-    FinishInterruptedSwitch(gameFiles);
+        throw ESwitchBusy();
+    FinishInterruptedSwitch(gameFiles, module);
     const std::vector<std::string> paths = PathsOf(changes);
 
     const std::vector<PlannedFile> plan = PlanSwitch(changes, module);
@@ -253,53 +260,45 @@ void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vect
     }
     for (const PlannedFile* file : changing) {
         if (!file->IsRemoval() && file->isForeign && file->change->keepsForeignCopy)
-            KeepBackupCopy(*file);
+            KeepBackupCopy(file->Path());
     }
 
     std::vector<JournalRow> rows;
     for (const PlannedFile* file : changing)
-        rows.push_back({file->Path(), file->didExist});
+        rows.push_back({file->Path(), file->didExist, file->IsRemoval() ? "" : file->change->entryName});
     const std::string journal = JournalPathFor(FolderOf(changes.front().path));
     if (!WriteJournal(journal, rows))
-        throw EFCreateError(changing.front()->fullPath, GetLastError());
+        throw EFCreateError(FullPathOf(journal), GetLastError());
 
     for (const PlannedFile* file : changing) {
         if (file->IsRemoval()) {
-            // Renamed aside like a replaced file, so a rollback can bring it back; a file
-            // that cannot be moved is no reason to stop.
-            MoveFileExA(file->Path().c_str(), KeptPathFor(file->Path()).c_str(), MOVEFILE_WRITE_THROUGH);
+            if (const DWORD error = SetAside(*file))
+                RollBackAndThrow(journal, rows, paths, module, EFDeleteError(FailedFileOf(*file, error), error));
             continue;
         }
-        const DWORD error = ReplaceKeepingOld(*file);
-        if (error) {
-            // While the journal stays (a file could not go back) the kept files are needed.
-            if (!RollBack(journal, rows))
-                DeleteSideFiles(paths);
-            throw EFCreateError(file->fullPath, error);
-        }
+        if (const DWORD error = ReplaceKeepingOld(*file))
+            RollBackAndThrow(journal, rows, paths, module, EFCreateError(FailedFileOf(*file, error), error));
         prepared.Forget(PreparedPathFor(file->Path()));
     }
 
     // The switch is done the moment the journal is gone; the kept files are then old copies.
-    if (!DeleteFileA(journal.c_str())) {
-        const DWORD error = GetLastError();
-        if (!RollBack(journal, rows))
-            DeleteSideFiles(paths);
-        throw EFCreateError(changing.front()->fullPath, error);
-    }
+    if (const DWORD error = DeleteFileRetrying(journal))
+        RollBackAndThrow(journal, rows, paths, module, EFCreateError(FullPathOf(journal), error));
     for (const PlannedFile* file : changing) {
         if (file->didExist)
-            DeleteFileA(KeptPathFor(file->Path()).c_str());
+            DeleteFileRetrying(KeptPathFor(file->Path()));
     }
 }
 
 void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles) noexcept
 {
+    if (gameFiles.empty())
+        return;
     try {
         // While another copy is switching, its side files are no leftovers: leave them.
-        const SwitchLock lock(0);
+        const SwitchLock lock(FolderOf(gameFiles.front()), 0);
         if (lock.IsHeld())
-            FinishInterruptedSwitch(gameFiles);
+            FinishInterruptedSwitch(gameFiles, GetModuleHandleA(nullptr));
     } catch (...) {
         // The next switch tries again and shows the reason.
     }

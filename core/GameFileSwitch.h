@@ -1,6 +1,7 @@
 // GameFileSwitch.h: puts a set of game files in place all together or not at all.
 #pragma once
 #include "PayloadStore.h"
+#include "SwitchLock.h"
 
 #include <windows.h>
 
@@ -15,15 +16,18 @@ struct GameFileChange {
 
 // Writes every change of the list or none. First every new file is written and flushed
 // beside its target; only then are the targets replaced, in list order, each by an atomic
-// rename, with the old file kept aside until all are in place. A failure puts back what
-// was replaced and throws (EResNotFound, EFCreateError naming the game file, EWriteError).
-// A file that already holds its entry's bytes is left untouched. Removals come last and a
-// file that cannot be removed stays without failing the switch. Whatever a killed switch
-// left beside gameFiles (every game file of the folder, not only the changed ones) is
-// finished first, under the same lock.
+// rename, with the old file kept aside until all are in place. A removal is such a rename
+// to the kept name. A failure puts back what was replaced and throws: EResNotFound,
+// EFCreateError or EFDeleteError naming the file it is about (a game file, or a side file
+// of the switch), EWriteError, ESwitchBusy, or EGameFolderNotWhole when a file could not go
+// back either. A file that already holds its entry's bytes is left untouched. Steps that
+// meet a file held open by another program for a moment (a virus scanner) try again for a
+// short while. Whatever a killed switch left beside gameFiles (every game file of the
+// folder, not only the changed ones) is finished first, under the same lock, which every
+// copy of the program anywhere takes in turn; whileWaiting is called while it waits.
 // module is the image holding the entries; by default this program.
 void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
-                     HMODULE module = nullptr);
+                     HMODULE module = nullptr, const WaitingFunction& whileWaiting = {});
 
 // At start-up: finishes what a killed switch left beside these game files (all in one
 // folder): puts the old files back if it was killed while replacing, and deletes its side

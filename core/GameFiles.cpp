@@ -2,6 +2,7 @@
 #include "GameFiles.h"
 
 #include "Handles.h"
+#include "VirtualStore.h"
 
 #include <windows.h>
 
@@ -25,7 +26,11 @@ void DeriveGameFiles(AppState& state, const std::string& gameFolder)
 
 std::vector<std::string> GameFilesOf(const AppState& state)
 {
-    return {state.AddonPath, state.MarkerPath, state.GameExePath};
+    std::vector<std::string> files{state.AddonPath, state.MarkerPath, state.GameExePath};
+    const std::string shadowMarker = VirtualStorePathOf(state.MarkerPath);
+    if (!shadowMarker.empty())
+        files.push_back(shadowMarker);
+    return files;
 }
 
 void ReleaseReadOnly(const AppState& state)

@@ -8,7 +8,8 @@
 // True only when a directory entry exists at exactly this path and is not a folder.
 bool FileExists(const std::string& path);
 
-// The three game files, in the order a 2.0B switch writes them.
+// The three game files, in the order a 2.0B switch writes them, and the virtualised copy of
+// on.ini that the game would read instead where the folder is a protected one.
 std::vector<std::string> GameFilesOf(const AppState& state);
 
 // Sets GameExePath, MarkerPath and AddonPath by plain concatenation onto gameFolder.

@@ -12,6 +12,9 @@ public:
     // path; on cancel leaves it as it is, and the command goes on with that folder. Throws
     // when no dialog can be shown, so that a missing dialog never reads as the player's answer.
     virtual void BrowseForFolder(const std::string& title, std::string& folder) = 0;
+    // Called about every 50 ms while a switch waits for another copy of the program to
+    // finish its own, with the time waited so far; a window keeps painting meanwhile.
+    virtual void WaitForOtherCopy(unsigned long waitedMs) { (void)waitedMs; }
 
 protected:
     ~MainView() = default;

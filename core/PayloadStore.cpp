@@ -5,6 +5,7 @@
 #include "Handles.h"
 #include "ModuleResource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -20,35 +21,37 @@ PayloadEntry FindPayloadEntry(const char* resourceType, const char* resourceName
 
 const char* FindMatchingEntry(const std::string& path, HMODULE module)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || data.nFileSizeHigh != 0)
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.IsValid() || !GetFileInformationByHandle(file.Get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || info.nFileSizeHigh != 0)
         return nullptr;
-    // Only entries of the file's size can match, so most files are told apart unread.
+    // Only entries of the file's size can match, so most files are told apart unread. The
+    // size is the open file's own, not one read before it was opened.
     std::vector<PayloadEntry> candidates;
     if (!module)
         module = GetModuleHandleA(nullptr);
     for (const char* name : {kPayload20Exe, kPayload20aExe, kPayloadAddon, kPayloadMarker}) {
         // An entry this image lacks matches nothing.
         const std::optional<std::string_view> bytes = FindResourceBytes(module, name, kPayloadType);
-        if (bytes && bytes->size() == data.nFileSizeLow)
+        if (bytes && bytes->size() == info.nFileSizeLow)
             candidates.push_back({name, bytes->data(), static_cast<DWORD>(bytes->size())});
     }
-    if (candidates.empty())
-        return nullptr;
 
-    // Compared through a view of the file: no copy of a whole executable in memory.
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!file.IsValid())
-        return nullptr;
-    if (data.nFileSizeLow == 0)
-        return candidates.front().name;
-    const MappingHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    const FileView view(mapping.Get() ? MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0) : nullptr);
-    if (!view.Get())
-        return nullptr;
-    std::erase_if(candidates, [&](const PayloadEntry& entry) {
-        return std::memcmp(entry.bytes, view.Get(), entry.size) != 0;
-    });
+    // Read through the handle in pieces, not through a view: a file that another program
+    // shortens meanwhile, or whose drive goes away, then gives a read error here instead of
+    // an access violation. It measured no slower.
+    std::vector<char> chunk(64 * 1024);
+    for (DWORD offset = 0; offset < info.nFileSizeLow && !candidates.empty();) {
+        const DWORD wanted = std::min<DWORD>(static_cast<DWORD>(chunk.size()), info.nFileSizeLow - offset);
+        DWORD read = 0;
+        if (!ReadFile(file.Get(), chunk.data(), wanted, &read, nullptr) || read != wanted)
+            return nullptr;  // shorter than it was a moment ago: it holds none of them
+        std::erase_if(candidates, [&](const PayloadEntry& entry) {
+            return std::memcmp(static_cast<const char*>(entry.bytes) + offset, chunk.data(), read) != 0;
+        });
+        offset += read;
+    }
     return candidates.empty() ? nullptr : candidates.front().name;
 }

@@ -1,10 +1,28 @@
 // SwitchJournal.cpp: writing, reading and undoing the record of a switch in progress.
 #include "SwitchJournal.h"
 
+#include "FileRetry.h"
 #include "Handles.h"
+#include "PayloadStore.h"
 #include "SideFiles.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Names and entries are split by a character no file name may hold.
+constexpr char kEntrySeparator = '|';
+
+// The row's file as the journal names it: by name inside the journal's folder.
+std::string RecordedNameOf(const std::string& journalPath, const std::string& gameFilePath)
+{
+    const std::string folder = FolderOf(journalPath);
+    const bool isBeside = lstrcmpiA(FolderOf(gameFilePath).c_str(), folder.c_str()) == 0;
+    return isBeside ? NameOf(gameFilePath) : gameFilePath;
+}
+
+}  // namespace
 
 std::string JournalPathFor(const std::string& gameFolder)
 {
@@ -13,14 +31,26 @@ std::string JournalPathFor(const std::string& gameFolder)
 
 bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>& rows)
 {
-    // "1 Empires2.exe" per line: whether the file existed, and its name in the folder.
+    // "1 Empires2.exe|TESTFILE2" per line: whether the file existed, its name in the folder,
+    // and the entry written there.
     std::string text;
-    for (const JournalRow& row : rows)
-        text.append(row.didExist ? "1 " : "0 ").append(NameOf(row.gameFilePath)).append("\r\n");
-    FileHandle file(CreateFileA(journalPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
-    if (!file.IsValid())
+    for (const JournalRow& row : rows) {
+        text.append(row.didExist ? "1 " : "0 ").append(RecordedNameOf(journalPath, row.gameFilePath));
+        if (!row.entryName.empty())
+            text.append(1, kEntrySeparator).append(row.entryName);
+        text.append("\r\n");
+    }
+    FileHandle file;
+    // The last switch's journal may still be open in a scanner, its name not yet free.
+    const DWORD openError = RetryWhileHeld({&journalPath}, [&] {
+        file = FileHandle(CreateFileA(journalPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file.IsValid() ? 0 : GetLastError();
+    });
+    if (openError) {
+        SetLastError(openError);
         return false;
+    }
     DWORD written = 0;
     const bool isWritten = WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
                            written == text.size();
@@ -62,9 +92,11 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
         // it replaced anything: there is nothing of it to undo.
         if (line.size() < 3 || (line[0] != '0' && line[0] != '1') || line[1] != ' ')
             continue;
-        const std::string name = line.substr(2);
+        const size_t separator = line.find(kEntrySeparator);
+        const std::string name = line.substr(2, separator == std::string::npos ? std::string::npos : separator - 2);
+        const std::string entryName = separator == std::string::npos ? std::string() : line.substr(separator + 1);
         const auto known = std::find_if(knownGameFiles.begin(), knownGameFiles.end(), [&](const std::string& path) {
-            return lstrcmpiA(NameOf(path).c_str(), name.c_str()) == 0;
+            return lstrcmpiA(RecordedNameOf(journalPath, path).c_str(), name.c_str()) == 0;
         });
         if (known == knownGameFiles.end()) {
             // Undoing part of a switch would mix two versions: leave it all for a caller
@@ -72,28 +104,69 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
             SetLastError(ERROR_INVALID_DATA);
             return std::nullopt;
         }
-        rows.push_back({*known, line[0] == '1'});
+        rows.push_back({*known, line[0] == '1', entryName});
     }
     return rows;
 }
 
-std::optional<RollBackFailure> RollBack(const std::string& journalPath, const std::vector<JournalRow>& rows)
+namespace {
+
+// True when both names lead to one file: a kept hard link of a game file that was never
+// replaced.
+bool AreOneFile(const std::string& first, const std::string& second)
+{
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    // Opened for no access at all, which no other program's sharing can refuse.
+    const auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+        FileHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+        return file.IsValid() && GetFileInformationByHandle(file.Get(), &info);
+    };
+    return identify(first, a) && identify(second, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// Takes away a file the switch created, if it is still the one the switch wrote. Rows of an
+// older journal name no entry; their file goes as it always did.
+DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module)
+{
+    if (!row.entryName.empty()) {
+        const char* holds = FindMatchingEntry(row.gameFilePath, module);
+        if (!holds || row.entryName != holds)
+            return 0;  // gone, or the player's own file since: not ours to remove
+    }
+    const DWORD error = DeleteFileRetrying(row.gameFilePath);
+    return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+}
+
+}  // namespace
+
+std::optional<RollBackFailure> RollBack(const std::string& journalPath, const std::vector<JournalRow>& rows,
+                                        HMODULE module)
 {
     std::optional<RollBackFailure> failure;
     for (const JournalRow& row : rows) {
         const std::string kept = KeptPathFor(row.gameFilePath);
         const DWORD keptAttributes = GetFileAttributesA(kept.c_str());
-        BOOL isBack = TRUE;
-        // Only a file goes back: Wine would move a folder of that name over the game file.
-        if (keptAttributes != INVALID_FILE_ATTRIBUTES && !(keptAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            isBack = MoveFileExA(kept.c_str(), row.gameFilePath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        DWORD error = 0;
+        // Only a file goes back: Wine would move a folder of that name over the game file. A
+        // game file that was not replaced yet is back already; its kept link is a side file.
+        if (keptAttributes != INVALID_FILE_ATTRIBUTES && !(keptAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            if (AreOneFile(kept, row.gameFilePath))
+                DeleteFileRetrying(kept);
+            else
+                error = MoveFileRetrying(kept, row.gameFilePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        }
         else if (!row.didExist)
-            isBack = DeleteFileA(row.gameFilePath.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
-        if (!isBack && !failure)
-            failure = RollBackFailure{row.gameFilePath, GetLastError()};
+            error = RemoveCreatedFile(row, module);
+        if (error && !failure)
+            failure = RollBackFailure{row.gameFilePath, error};
     }
     // A journal that stays would undo this again later, when the kept files are gone.
-    if (!failure && !DeleteFileA(journalPath.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-        failure = RollBackFailure{journalPath, GetLastError()};
+    if (!failure) {
+        const DWORD error = DeleteFileRetrying(journalPath);
+        if (error && error != ERROR_FILE_NOT_FOUND)
+            failure = RollBackFailure{journalPath, error};
+    }
     return failure;
 }

@@ -11,12 +11,15 @@
 struct JournalRow {
     std::string gameFilePath;
     bool didExist = false;  // false: the switch creates it, so going back removes it
+    std::string entryName;  // the entry the switch writes there; "" for a removal
 };
 
 // One fixed name per game folder: "trobelin.jnl", no longer than "Empires2.exe".
 std::string JournalPathFor(const std::string& gameFolder);
 
-// Writes and flushes the journal; false with GetLastError() set when it could not.
+// Writes and flushes the journal; false with GetLastError() set when it could not. A game
+// file in the journal's folder is recorded by its name, any other (the virtualised copy of
+// on.ini) by its full path.
 bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>& rows);
 
 // The rows of the journal at journalPath, or nullopt with GetLastError() set when it cannot
@@ -32,7 +35,9 @@ struct RollBackFailure {
 };
 
 // Puts the game files back as they were before the switch: each kept file returns to its
-// place and a file the switch created is removed. Deletes the journal once every row is
-// back; otherwise keeps it for the next try and returns the first failure (the journal
-// itself when it cannot be deleted).
-std::optional<RollBackFailure> RollBack(const std::string& journalPath, const std::vector<JournalRow>& rows);
+// place, and a file the switch created is removed if it still holds the entry the switch
+// wrote (one the player put there since is left alone). Deletes the journal once every row
+// is back; otherwise keeps it for the next try and returns the first failure (the journal
+// itself when it cannot be deleted). module holds the entries; by default this program.
+std::optional<RollBackFailure> RollBack(const std::string& journalPath, const std::vector<JournalRow>& rows,
+                                        HMODULE module = nullptr);

@@ -1,32 +1,75 @@
-// SwitchLock.cpp: a named mutex of the session. A copy killed while holding it leaves it
-// abandoned, and the next one takes it over: its clean-up is exactly what is then needed.
+// SwitchLock.cpp: a named mutex for the copies in this session, and a lock file in the game
+// folder for every copy anywhere.
+//
+// A Local\ object is seen only in one logon session; the file system is the one thing that
+// every session and every PC on a shared folder have in common. The lock file is opened
+// without sharing, so a second opener anywhere is refused, and deleted when its handle closes,
+// so a copy that is killed lets go of it as well. One left by a power cut opens as usual.
 #include "SwitchLock.h"
 
+#include "FileRetry.h"
+
 namespace {
-constexpr char kLockName[] = "Local\\Trobelin.Switch";
+
+constexpr char kMutexName[] = "Local\\Trobelin.Switch";
+constexpr DWORD kWaitStepMs = 50;
+
+}  // namespace
+
+std::string LockFilePathFor(const std::string& gameFolder)
+{
+    return gameFolder + "trobelin.lck";
 }
 
-SwitchLock::SwitchLock(DWORD timeoutMs)
+SwitchLock::SwitchLock(const std::string& gameFolder, DWORD timeoutMs, const WaitingFunction& whileWaiting)
 {
     const DWORD start = GetTickCount();
     for (;;) {
-        // An elevated copy's mutex may refuse a plain one access: then it is busy, as if held.
-        m_mutex = CreateMutexA(nullptr, FALSE, kLockName);
-        if (m_mutex) {
-            const DWORD waited = GetTickCount() - start;
-            const DWORD result = WaitForSingleObject(m_mutex, waited < timeoutMs ? timeoutMs - waited : 0);
-            m_isHeld = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+        if (TryTakeMutex() && TryTakeLockFile(gameFolder)) {
+            m_isHeld = true;
             return;
         }
-        if (GetTickCount() - start >= timeoutMs)
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= timeoutMs)
             return;
-        Sleep(50);
+        if (whileWaiting)
+            whileWaiting(waited);
+        Sleep(kWaitStepMs);
     }
+}
+
+bool SwitchLock::TryTakeMutex()
+{
+    if (m_hasMutex)
+        return true;
+    // An elevated copy's mutex may refuse a plain one access: then it is busy, as if held.
+    if (!m_mutex)
+        m_mutex = CreateMutexA(nullptr, FALSE, kMutexName);
+    if (!m_mutex)
+        return false;
+    // A copy killed while holding it leaves it abandoned: its clean-up is exactly what is
+    // then needed.
+    const DWORD result = WaitForSingleObject(m_mutex, 0);
+    m_hasMutex = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    return m_hasMutex;
+}
+
+bool SwitchLock::TryTakeLockFile(const std::string& gameFolder)
+{
+    const std::string path = LockFilePathFor(gameFolder);
+    m_lockFile = FileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (m_lockFile.IsValid())
+        return true;
+    // A folder where nothing can be created (missing, read-only, no rights) can be switched
+    // by nobody, this copy included: its own steps then fail with their usual reasons.
+    return !IsHeldByAnotherProgram(GetLastError(), {&path});
 }
 
 SwitchLock::~SwitchLock()
 {
-    if (m_isHeld)
+    m_lockFile.Close();
+    if (m_hasMutex)
         ReleaseMutex(m_mutex);
     if (m_mutex)
         CloseHandle(m_mutex);

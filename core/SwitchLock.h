@@ -1,14 +1,22 @@
-// SwitchLock.h: one switch at a time among all copies of the program in this session. A
-// second copy (the elevated repeat, a command line, a second window) must never clean up
-// or undo the side files of a switch that another copy has in its hands.
+// SwitchLock.h: one switch of a game folder at a time, among every copy of the program. A
+// second copy (the elevated repeat, a command line, a second window, another user's session,
+// another PC on the same shared folder) must never clean up or undo the side files of a
+// switch that another copy has in its hands.
 #pragma once
+#include "Handles.h"
+
 #include <windows.h>
+
+#include <functional>
+#include <string>
+
+// Called about every 50 ms while the lock waits for another copy, with the time waited.
+using WaitingFunction = std::function<void(DWORD waitedMs)>;
 
 class SwitchLock {
 public:
-    // Waits up to timeoutMs for the other copies; IsHeld() says whether it got the lock. The
-    // same thread may take it again while it holds it.
-    explicit SwitchLock(DWORD timeoutMs);
+    // Waits up to timeoutMs for the other copies; IsHeld() says whether it got the lock.
+    SwitchLock(const std::string& gameFolder, DWORD timeoutMs, const WaitingFunction& whileWaiting = {});
     SwitchLock(const SwitchLock&) = delete;
     SwitchLock& operator=(const SwitchLock&) = delete;
     ~SwitchLock();
@@ -16,6 +24,14 @@ public:
     bool IsHeld() const { return m_isHeld; }
 
 private:
+    bool TryTakeMutex();
+    bool TryTakeLockFile(const std::string& gameFolder);
+
     HANDLE m_mutex = nullptr;
+    bool m_hasMutex = false;
+    FileHandle m_lockFile;
     bool m_isHeld = false;
 };
+
+// The lock file of a game folder: "trobelin.lck", no longer than "Empires2.exe".
+std::string LockFilePathFor(const std::string& gameFolder);

@@ -161,7 +161,7 @@ bool IsRunningAsAdministrator()
 
 bool IsSystemAccessDenied(const EFCreateError& failure)
 {
-    return failure.SystemError() == ERROR_ACCESS_DENIED && !failure.IsReadOnlyFile();
+    return failure.SystemError() == ERROR_ACCESS_DENIED && !failure.IsOwnRefusal();
 }
 
 std::string ElevationQuestion(GameVersion version)

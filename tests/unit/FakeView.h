@@ -25,9 +25,12 @@ public:
             folder = *answer;
     }
 
+    void WaitForOtherCopy(unsigned long waitedMs) override { waits.push_back(waitedMs); }
+
     std::string pathBox = "Edit1";
     std::vector<std::string> infos;
     std::vector<std::string> dialogTitles;
     std::vector<std::string> preselected;
     std::deque<std::optional<std::string>> answers;  // nullopt: the user cancels
+    std::vector<unsigned long> waits;
 };

@@ -108,7 +108,7 @@ TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
     // A folder where a kept file goes refuses the switch before anything changes.
     CreateDirectoryA(KeptPathFor(m_game / "Empires2.exe").c_str(), nullptr);
     EXPECT_EQ(FailureOf(SwitchToVersion20A, m_state, m_view),
-              EFCreateError(m_game / "Empires2.exe", ERROR_ALREADY_EXISTS).what());
+              EFCreateError(KeptPathFor(m_game / "Empires2.exe"), ERROR_ALREADY_EXISTS).what());
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
 }
 
@@ -282,9 +282,9 @@ TEST_F(GameFileSwitchTest, KilledWhileReplacingGoesBackToTheOldVersion)
         else
             WriteBytes(m_game / "Empires2.ex#", Entry(kPayload20Exe).substr(0, 100000));
         WriteBytes(m_game / "Empires2.ex~", Entry(kPayload20aExe));
-        EXPECT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{m_game / "age.dll", false},
-                                                               {m_game / "on.ini", false},
-                                                               {m_game / "Empires2.exe", true}}));
+        EXPECT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{m_game / "age.dll", false, ""},
+                                                               {m_game / "on.ini", false, ""},
+                                                               {m_game / "Empires2.exe", true, ""}}));
 
         TryFinishInterruptedSwitch(GameFilesOf(m_state));
         const std::map<std::string, std::string> expected = {{"Empires2.exe", Entry(kPayload20Exe)}};

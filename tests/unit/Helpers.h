@@ -10,7 +10,9 @@ HANDLE StartSelf(const std::string& arguments, HANDLE errorOutput = nullptr);
 
 // Another process that holds something until this object ends: "--hold" keeps a file open
 // without sharing, as the running game does; "--map" keeps only a view of it;
-// "--hold-switch-lock" holds the lock a switch takes (the path is then unused).
+// "--hold-switch-lock" holds the lock a switch of the folder at path takes; "--scan-300"
+// watches the folder at path as a virus scanner does, holding each new or changed file open
+// for reading (read sharing only) for 300 ms.
 class HeldFile {
 public:
     explicit HeldFile(const std::string& path, const char* mode = "--hold");

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <exception>
 
 HANDLE StartSelf(const std::string& arguments, HANDLE errorOutput)
@@ -59,6 +61,74 @@ void HeldFile::Kill()
     m_holder = nullptr;
 }
 
+namespace {
+
+// An on-access scanner: opens every file that appears or changes in the folder for reading,
+// with read sharing only, as soon as its writer lets go of it, and holds it for holdMs. Each
+// file on its own clock, as a scanner's filter sees each close.
+[[noreturn]] void RunScanner(const char* folderPath, DWORD holdMs, const char* readyEvent)
+{
+    const HANDLE folder = CreateFileA(folderPath, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+    const HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, readyEvent);
+    if (folder == INVALID_HANDLE_VALUE || !ready)
+        ExitProcess(2);
+    const std::wstring prefix = std::wstring(folderPath, folderPath + std::strlen(folderPath)) + L"\\";  // ASCII
+    alignas(DWORD) static char changes[64 * 1024];
+    OVERLAPPED watch{};
+    watch.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const auto startWatch = [&] {
+        ResetEvent(watch.hEvent);
+        return ReadDirectoryChangesW(folder, changes, sizeof changes, FALSE,
+                                     FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE |
+                                         FILE_NOTIFY_CHANGE_SIZE,
+                                     nullptr, &watch, nullptr);
+    };
+    if (!startWatch())
+        ExitProcess(3);
+    SetEvent(ready);
+    struct Pending { std::wstring path; DWORD since; };
+    struct Held { HANDLE file; DWORD until; };
+    std::vector<Pending> pending;
+    std::vector<Held> held;
+    for (;;) {
+        if (WaitForSingleObject(watch.hEvent, 2) == WAIT_OBJECT_0) {
+            DWORD length = 0;
+            GetOverlappedResult(folder, &watch, &length, FALSE);
+            for (DWORD offset = 0; length > 0;) {
+                const auto* change = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(changes + offset);
+                if (change->Action == FILE_ACTION_ADDED || change->Action == FILE_ACTION_MODIFIED ||
+                    change->Action == FILE_ACTION_RENAMED_NEW_NAME)
+                    pending.push_back({prefix + std::wstring(change->FileName, change->FileNameLength / sizeof(WCHAR)),
+                                       GetTickCount()});
+                if (!change->NextEntryOffset)
+                    break;
+                offset += change->NextEntryOffset;
+            }
+            if (!startWatch())
+                ExitProcess(3);
+        }
+        const DWORD now = GetTickCount();
+        std::erase_if(pending, [&](const Pending& file) {
+            const HANDLE opened = CreateFileW(file.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                              0, nullptr);
+            if (opened != INVALID_HANDLE_VALUE)
+                held.push_back({opened, now + holdMs});
+            // A file its writer keeps is tried again for a moment; anything else is done.
+            return opened != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION ||
+                   now - file.since > 500;
+        });
+        std::erase_if(held, [&](const Held& file) {
+            const bool isDone = static_cast<LONG>(now - file.until) >= 0;
+            if (isDone)
+                CloseHandle(file.file);
+            return isDone;
+        });
+    }
+}
+
+}  // namespace
+
 bool RunHelperMode(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--terminate") == 0)
@@ -82,9 +152,13 @@ bool RunHelperMode(int argc, char** argv)
         SetEvent(ready);
         Sleep(INFINITE);
     }
+    if (argc == 4 && std::strncmp(argv[1], "--scan-", 7) == 0) {
+        RunScanner(argv[2], std::strtoul(argv[1] + 7, nullptr, 10), argv[3]);
+        ExitProcess(3);
+    }
     if (argc == 4 && std::strcmp(argv[1], "--hold-switch-lock") == 0) {
-        // Another copy of the program in the middle of a switch.
-        const SwitchLock lock(0);
+        // Another copy of the program in the middle of a switch of this folder.
+        const SwitchLock lock(std::string(argv[2]) + "\\", 0);
         const HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
         if (!lock.IsHeld() || !ready)
             ExitProcess(2);

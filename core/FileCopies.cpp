@@ -1,0 +1,104 @@
+// FileCopies.cpp: copies that are whole before they take their name.
+#include "FileCopies.h"
+
+#include "Errors.h"
+#include "FileRetry.h"
+#include "Handles.h"
+#include "SideFiles.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Enough numbered copies for any player: past that the switch refuses rather than lose one.
+constexpr int kMaxBackupNumber = 99;
+
+// A path for the wide file functions; past MAX_PATH with the prefix that lifts the limit.
+std::wstring WidePath(const std::string& fullPath)
+{
+    const int length = MultiByteToWideChar(CP_ACP, 0, fullPath.c_str(), -1, nullptr, 0);
+    std::wstring wide(length > 0 ? static_cast<size_t>(length - 1) : 0, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, fullPath.c_str(), -1, wide.data(), length);
+    if (wide.size() < MAX_PATH)
+        return wide;
+    if (wide.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + wide.substr(2);
+    return L"\\\\?\\" + wide;
+}
+
+FileHandle OpenForReading(const std::wstring& path)
+{
+    return FileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+// True when both files hold the same bytes; false also when either cannot be read.
+bool HoldSameBytes(const std::wstring& first, const std::wstring& second)
+{
+    FileHandle a = OpenForReading(first);
+    FileHandle b = OpenForReading(second);
+    LARGE_INTEGER sizeA{}, sizeB{};
+    if (!a.IsValid() || !b.IsValid() || !GetFileSizeEx(a.Get(), &sizeA) || !GetFileSizeEx(b.Get(), &sizeB) ||
+        sizeA.QuadPart != sizeB.QuadPart)
+        return false;
+    std::vector<char> chunkA(64 * 1024), chunkB(64 * 1024);
+    for (;;) {
+        DWORD readA = 0, readB = 0;
+        if (!ReadFile(a.Get(), chunkA.data(), static_cast<DWORD>(chunkA.size()), &readA, nullptr) ||
+            !ReadFile(b.Get(), chunkB.data(), static_cast<DWORD>(chunkB.size()), &readB, nullptr) || readA != readB)
+            return false;
+        if (readA == 0)
+            return true;
+        if (std::memcmp(chunkA.data(), chunkB.data(), readA) != 0)
+            return false;
+    }
+}
+
+std::string BackupPathNumbered(const std::string& fullPath, int number)
+{
+    return number == 1 ? BackupPathFor(fullPath) : fullPath + "." + std::to_string(number) + ".bak";
+}
+
+}  // namespace
+
+DWORD CopyWhole(const std::string& source, const std::string& copyPath, const std::string& destination)
+{
+    DWORD error = RetryWhileHeld({&source, &copyPath}, [&] {
+        return CopyFileA(source.c_str(), copyPath.c_str(), FALSE) ? 0 : GetLastError();
+    });
+    if (!error) {
+        FileHandle written(CreateFileA(copyPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!written.IsValid() || !FlushFileBuffers(written.Get()) || !written.Close())
+            error = GetLastError();
+    }
+    if (!error) {
+        const std::wstring from = WidePath(copyPath);
+        const std::wstring to = WidePath(destination);
+        error = RetryWhileHeld({&copyPath}, [&] {
+            return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : GetLastError();
+        });
+    }
+    if (error)
+        DeleteFileA(copyPath.c_str());
+    return error;
+}
+
+void KeepBackupCopy(const std::string& gameFilePath)
+{
+    const std::string fullPath = FullPathOf(gameFilePath);
+    const std::wstring source = WidePath(fullPath);
+    for (int number = 1; number <= kMaxBackupNumber; ++number) {
+        const std::string backup = BackupPathNumbered(fullPath, number);
+        const std::wstring wideBackup = WidePath(backup);
+        if (GetFileAttributesW(wideBackup.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            if (HoldSameBytes(source, wideBackup))
+                return;
+            continue;  // the player's first file stays as it is
+        }
+        if (const DWORD error = CopyWhole(gameFilePath, BackupCopyPathFor(gameFilePath), backup))
+            throw EFCreateError(backup, error);
+        return;
+    }
+    throw EFCreateError(BackupPathNumbered(fullPath, kMaxBackupNumber), ERROR_FILE_EXISTS);
+}

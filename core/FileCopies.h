@@ -1,0 +1,19 @@
+// FileCopies.h: whole copies of game files, for a drive without hard links and for the
+// .bak of a file that is not ours.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+// Copies source to destination through copyPath, flushed before the rename, so that
+// destination never holds a part of it; 0 or the system's error. An existing destination
+// is not replaced.
+DWORD CopyWhole(const std::string& source, const std::string& copyPath, const std::string& destination);
+
+// Keeps a copy of a file that is none of ours (the player's own, another patch's) before a
+// switch replaces it: as "Empires2.exe.bak", or, when that holds other bytes already, under
+// the first free "Empires2.exe.2.bak", "Empires2.exe.3.bak", ... A copy of the same bytes
+// that is there already is enough. The copy goes through a side name and a rename, so a
+// killed run cannot leave a half .bak. Names longer than MAX_PATH work. Throws EFCreateError
+// naming the .bak.
+void KeepBackupCopy(const std::string& gameFilePath);

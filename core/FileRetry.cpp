@@ -1,0 +1,71 @@
+// FileRetry.cpp: telling a held file from a refused one, and trying again.
+#include "FileRetry.h"
+
+#include "Handles.h"
+
+namespace {
+
+constexpr DWORD kRetryPauseMs = 50;
+
+// Another program has the file open without letting it be deleted or renamed.
+bool IsHeldNow(const std::string& path)
+{
+    FileHandle probe(CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (probe.IsValid())
+        return false;
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return true;
+    // A deleted file that is still open somewhere keeps its name and refuses everything,
+    // even reading its attributes, which rights alone never refuse.
+    return error == ERROR_ACCESS_DENIED && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
+
+bool IsHeldByAnotherProgram(DWORD error, std::initializer_list<const std::string*> paths)
+{
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return true;
+    if (error != ERROR_ACCESS_DENIED)
+        return false;
+    for (const std::string* path : paths)
+        if (IsHeldNow(*path))
+            return true;
+    return false;
+}
+
+DWORD RetryWhileHeld(std::initializer_list<const std::string*> paths, const std::function<DWORD()>& step)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD error = step();
+        if (!error || !IsHeldByAnotherProgram(error, paths))
+            return error;
+        if (GetTickCount() - start >= kHeldFileWaitMs)
+            return ERROR_SHARING_VIOLATION;
+        Sleep(kRetryPauseMs);
+    }
+}
+
+const std::string& HeldPathAmong(std::initializer_list<const std::string*> paths)
+{
+    for (const std::string* path : paths)
+        if (IsHeldNow(*path))
+            return *path;
+    return **paths.begin();
+}
+
+DWORD MoveFileRetrying(const std::string& from, const std::string& to, DWORD flags)
+{
+    return RetryWhileHeld({&from, &to}, [&] {
+        return MoveFileExA(from.c_str(), to.c_str(), flags) ? 0 : GetLastError();
+    });
+}
+
+DWORD DeleteFileRetrying(const std::string& path)
+{
+    return RetryWhileHeld({&path}, [&] { return DeleteFileA(path.c_str()) ? 0 : GetLastError(); });
+}

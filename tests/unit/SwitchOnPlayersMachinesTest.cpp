@@ -1,0 +1,228 @@
+// What players' Windows does to a switch that Wine on its own never shows, each situation
+// built for real: a scanner that holds new files, another copy of the program that is not
+// in this session, a virtualised on.ini that the game reads instead of the real one, and an
+// on.ini that cannot be taken away.
+#include "core/Errors.h"
+#include "core/GameFileSwitch.h"
+#include "core/GameFiles.h"
+#include "core/PayloadStore.h"
+#include "core/SideFiles.h"
+#include "core/SwitchLock.h"
+#include "core/VersionCommands.h"
+#include "core/VirtualStore.h"
+
+#include "FakeView.h"
+#include "Files.h"
+#include "Helpers.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using Command = void (*)(const AppState&, MainView&);
+
+std::string Entry(const char* name)
+{
+    return EntryBytes(GetModuleHandleA(nullptr), name);
+}
+
+std::string FailureOf(Command command, const AppState& state, MainView& view)
+{
+    try {
+        command(state, view);
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return "<no failure>";
+}
+
+// The game files of each version, as a folder holds them after a switch from 2.0.
+std::map<std::string, std::string> FilesOf(Command version)
+{
+    std::map<std::string, std::string> files = {{"Empires2.exe", Entry(kPayload20aExe)},
+                                                {"age.dll", Entry(kPayloadAddon)}};
+    if (version == SwitchToVersion20)
+        files["Empires2.exe"] = Entry(kPayload20Exe);
+    if (version == SwitchToVersion20B)
+        files["on.ini"] = Entry(kPayloadMarker);
+    return files;
+}
+
+class SwitchOnPlayersMachinesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeriveGameFiles(m_state, m_game.Path() + "\\");
+        WriteBytes(m_game / "Empires2.exe", Entry(kPayload20Exe));
+    }
+
+    TempFolder m_game;
+    AppState m_state;
+    FakeView m_view;
+};
+
+}  // namespace
+
+TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingEachNewFileForAMomentDoesNotStopASwitch)
+{
+    HeldFile scanner(m_game.Path(), "--scan-300");
+    ASSERT_TRUE(scanner.IsHeld());
+    const Command route[] = {SwitchToVersion20B, SwitchToVersion20A, SwitchToVersion20, SwitchToVersion20B,
+                             SwitchToVersion20};
+    for (const Command version : route) {
+        version(m_state, m_view);
+        EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(version)));
+        Sleep(100);  // the player's next click: the scanner has the new files open by then
+    }
+    EXPECT_EQ(m_view.infos.size(), std::size(route));
+}
+
+TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingLongerThanTheWaitFailsCleanlyNamingTheFile)
+{
+    SwitchToVersion20A(m_state, m_view);
+    const auto before = FolderContents(m_game.Path());
+    std::string failure;
+    {
+        HeldFile scanner(m_game.Path(), "--scan-4000");
+        ASSERT_TRUE(scanner.IsHeld());
+        failure = FailureOf(SwitchToVersion20, m_state, m_view);
+        // The game files are the old version's at once; only side files may wait for the
+        // scanner to let go.
+        EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), before.at("Empires2.exe"));
+        EXPECT_FALSE(Exists(m_game / "trobelin.jnl"));
+    }
+    // Held, never "access denied": administrator rights would not help.
+    EXPECT_NE(failure.find(SystemErrorText(ERROR_SHARING_VIOLATION)), std::string::npos) << failure;
+    EXPECT_NE(failure.find("\"" + m_game.Path() + "\\Empires2.ex"), std::string::npos) << failure;
+    TryFinishInterruptedSwitch(GameFilesOf(m_state));  // the next start
+    EXPECT_TRUE(FolderHolds(m_game.Path(), before));
+    EXPECT_EQ(m_view.infos, std::vector<std::string>{"Cambiado a Empires 2.0A!"});
+}
+
+// Another user's session or another PC on a shared folder: no mutex of this session tells
+// of it, only the lock file in the game folder.
+TEST_F(SwitchOnPlayersMachinesTest, CopyInAnotherSessionIsWaitedFor)
+{
+    const std::string lockFile = LockFilePathFor(m_game / "");
+    WriteBytes(lockFile, "");
+    {
+        HeldFile otherSession(lockFile);
+        ASSERT_TRUE(otherSession.IsHeld());
+        EXPECT_FALSE(SwitchLock(m_game / "", 300).IsHeld());
+
+        // It finishes while this switch waits: the window is kept painting meanwhile.
+        std::thread finish([&] {
+            Sleep(700);
+            otherSession.Kill();
+        });
+        SwitchToVersion20B(m_state, m_view);
+        finish.join();
+    }
+    EXPECT_FALSE(m_view.waits.empty());
+    EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(SwitchToVersion20B)));
+
+    // One that a power cut left behind is taken over, and goes with the switch.
+    WriteBytes(lockFile, "");
+    SwitchToVersion20(m_state, m_view);
+    EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(SwitchToVersion20)));
+}
+
+// The game reads %LOCALAPPDATA%\VirtualStore's copy of on.ini in place of the real one, so a
+// stale copy there must go with the switch, and come back with a rollback.
+class VirtualStoreTest : public SwitchOnPlayersMachinesTest {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"ProgramFiles", "LOCALAPPDATA"})
+            m_saved[name] = ValueOf(name);
+        SetEnvironmentVariableA("ProgramFiles", (m_profile / "Program Files").c_str());
+        SetEnvironmentVariableA("LOCALAPPDATA", (m_profile / "Local").c_str());
+        for (const std::string& folder : {m_profile / "Program Files", m_profile / "Program Files\\AoK"})
+            CreateDirectoryA(folder.c_str(), nullptr);
+        m_gameFolder = m_profile / "Program Files\\AoK";
+        DeriveGameFiles(m_state, m_gameFolder + "\\");
+        WriteBytes(m_state.GameExePath, Entry(kPayload20Exe));
+        m_shadow = VirtualStorePathOf(m_state.MarkerPath);
+        for (size_t next = m_shadow.find('\\', (m_profile / "Local").size()); next != std::string::npos;
+             next = m_shadow.find('\\', next + 1))
+            CreateDirectoryA(m_shadow.substr(0, next).c_str(), nullptr);
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : m_saved)
+            SetEnvironmentVariableA(name.c_str(), value ? value->c_str() : nullptr);
+    }
+    static std::optional<std::string> ValueOf(const char* name)
+    {
+        char value[32768];
+        const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+        return length ? std::optional<std::string>(std::string(value, length)) : std::nullopt;
+    }
+
+    TempFolder m_profile;
+    std::string m_gameFolder;
+    std::string m_shadow;
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+TEST_F(VirtualStoreTest, StaleCopyOfTheMarkerGoesWithEverySwitch)
+{
+    const std::string expectedShadow = (m_profile / "Local\\VirtualStore") + m_gameFolder.substr(2) + "\\on.ini";
+    ASSERT_EQ(m_shadow, expectedShadow);
+    EXPECT_EQ(VirtualStorePathOf(m_game / "on.ini"), "") << "a folder that is not protected has no copy";
+
+    for (const Command version : {SwitchToVersion20B, SwitchToVersion20, SwitchToVersion20A}) {
+        WriteBytes(m_shadow, "onon");  // left by an older tool: the game would run as 2.0B
+        version(m_state, m_view);
+        EXPECT_FALSE(Exists(m_shadow));
+        EXPECT_TRUE(FolderHolds(m_gameFolder, FilesOf(version)));
+        EXPECT_EQ(FolderContents(m_shadow.substr(0, m_shadow.size() - 7)).size(), 0u);
+    }
+
+    // A switch that fails after the real marker is gone puts both copies back.
+    SwitchToVersion20B(m_state, m_view);
+    WriteBytes(m_shadow, "stale");
+    const auto before = FolderContents(m_gameFolder);
+    {
+        HeldFile reader(m_shadow);
+        ASSERT_TRUE(reader.IsHeld());
+        EXPECT_EQ(FailureOf(SwitchToVersion20, m_state, m_view),
+                  EFDeleteError(m_shadow, ERROR_SHARING_VIOLATION).what());
+    }
+    EXPECT_TRUE(FolderHolds(m_gameFolder, before));
+    EXPECT_EQ(ReadBytes(m_shadow), "stale");
+}
+
+// 2.0 and 2.0A take on.ini away; one that stays would leave the game at 2.0B, so the switch
+// must not say it changed anything.
+TEST_F(SwitchOnPlayersMachinesTest, MarkerThatCannotBeTakenAwayFailsTheSwitch)
+{
+    struct Case { const char* name; bool isReadOnly; std::string expected; };
+    const std::string marker = m_game / "on.ini";
+    const Case cases[] = {
+        {"read-only on purpose", true, EFCreateError(marker, ERROR_ACCESS_DENIED).what()},
+        {"held open by another program", false, EFDeleteError(marker, ERROR_SHARING_VIOLATION).what()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
+        SwitchToVersion20B(m_state, m_view);
+        m_view.infos.clear();
+        const auto before = FolderContents(m_game.Path());
+        std::optional<HeldFile> reader;
+        if (c.isReadOnly)
+            SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_READONLY);
+        else
+            reader.emplace(marker);
+        EXPECT_EQ(FailureOf(SwitchToVersion20A, m_state, m_view), c.expected);
+        reader.reset();
+        EXPECT_TRUE(FolderHolds(m_game.Path(), before));
+        EXPECT_TRUE(m_view.infos.empty());
+    }
+    SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
