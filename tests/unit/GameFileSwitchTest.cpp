@@ -157,11 +157,17 @@ TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
         EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
         EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
 
-        // Another patch later: its file is replaced, the first copy stays.
+        // Another patch later: the first copy stays, and the second gets a name of its own.
         WriteBytes(path, "another patch");
         c.command(m_state, m_view);
         EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
         EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
+        EXPECT_EQ(ReadBytes(path + ".2.bak"), "another patch");
+
+        // The player puts the first one back and switches again: its copy is there already.
+        WriteBytes(path, c.own);
+        c.command(m_state, m_view);
+        EXPECT_FALSE(Exists(path + ".3.bak"));
     }
     // Files that are ours, and the marker, get no copy.
     EmptyGameFolder();
@@ -193,6 +199,15 @@ TEST_F(GameFileSwitchTest, ReplacedFileKeepsHiddenSystemAndArchive)
         EXPECT_TRUE(HoldsBytes(addon, Entry(kPayloadAddon)));
         EXPECT_EQ(AttributesOf(addon), attributes);
     }
+    // Any write sets the archive bit, so that backup programs see the new file.
+    SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    if (AttributesOf(m_game / "age.dll") == FILE_ATTRIBUTE_HIDDEN) {
+        SwitchToVersion20(m_state, m_view);
+        WriteBytes(m_game / "Empires2.exe", "the player's own");  // something to write
+        SetFileAttributesA((m_game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_SYSTEM);
+        SwitchToVersion20(m_state, m_view);
+        EXPECT_EQ(AttributesOf(m_game / "Empires2.exe"), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    }
     // Read-only still refuses.
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
     WriteBytes(m_game / "age.dll", "old add-on");
@@ -205,14 +220,15 @@ TEST_F(GameFileSwitchTest, ReplacedFileKeepsHiddenSystemAndArchive)
 TEST_F(GameFileSwitchTest, GameFolderNearTheLengthLimitSwitches)
 {
     // Lengths of the Empires2.exe path; Wine accepts 260 characters where Windows stops at 259.
-    for (const size_t length : {247u, 259u, 260u}) {
+    for (const size_t length : {247u, 256u, 259u, 260u}) {
         SCOPED_TRACE(length);
         const std::string folder = MakeFolderForExePath(m_game.Path(), length);
         EXPECT_TRUE(Exists(folder));
         AppState state;
         DeriveGameFiles(state, folder + "\\");
         EXPECT_EQ(state.GameExePath.size(), length);
-        WriteBytes(state.GameExePath, Entry(kPayload20Exe));
+        // A player's own executable, whose .bak lies past MAX_PATH from 256 characters on.
+        WriteBytes(state.GameExePath, "a player's own executable");
         WriteBytes(state.AddonPath, Entry(kPayloadMarker));  // a known entry: no .bak to make
 
         SwitchToVersion20B(state, m_view);
@@ -221,7 +237,8 @@ TEST_F(GameFileSwitchTest, GameFolderNearTheLengthLimitSwitches)
         EXPECT_EQ(ReadBytes(state.MarkerPath), "onon");
         SwitchToVersion20(state, m_view);
         EXPECT_TRUE(HoldsBytes(state.GameExePath, Entry(kPayload20Exe)));
-        EXPECT_EQ(FolderContents(folder).size(), 2u) << NamesIn(FolderContents(folder));
+        EXPECT_EQ(ReadBytes(state.GameExePath + ".bak"), "a player's own executable");
+        EXPECT_EQ(FolderContents(folder).size(), 3u) << NamesIn(FolderContents(folder));
         RemoveTree(folder);
     }
 }
@@ -292,6 +309,27 @@ TEST_F(GameFileSwitchTest, KilledWhileReplacingGoesBackToTheOldVersion)
     }
 }
 
+// A row of a file that did not exist before the switch takes it away again, but only while
+// it still holds what the switch wrote: one the player put there since is theirs.
+TEST_F(GameFileSwitchTest, RollBackRemovesOnlyTheFileItWrote)
+{
+    struct Case { const char* name; std::string marker; bool isRemoved; };
+    const Case cases[] = {
+        {"the entry the switch wrote", Entry(kPayloadMarker), true},
+        {"the player's own file since", "the player's own marker", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyGameFolder();
+        Install20();
+        WriteBytes(m_game / "on.ini", c.marker);
+        EXPECT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{m_game / "on.ini", false, kPayloadMarker}}));
+        TryFinishInterruptedSwitch(GameFilesOf(m_state));
+        EXPECT_EQ(Exists(m_game / "on.ini"), !c.isRemoved);
+        EXPECT_FALSE(Exists(JournalPathFor(m_game / "")));
+    }
+}
+
 // A journal that cannot be read, or names a file that is not a game file, is no plan to
 // follow: the switch stops with its reason and the folder stays as it is, kept files and all.
 TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEveryFile)
@@ -345,15 +383,52 @@ TEST_F(GameFileSwitchTest, AnotherCopyMidSwitchKeepsItsSideFiles)
     EXPECT_TRUE(FolderHolds(m_game.Path(), expected));
 }
 
+namespace {
+
+// The three game files' bytes as GameFolderSnapshot::GameFileBytes() gives them.
+std::string GameFileBytes(const std::string& exe, const std::string& addon, const std::string& marker)
+{
+    return exe + addon + marker;
+}
+
+// What the folder held before the child's step began and what the step makes of it.
+struct StepStates {
+    std::string before;
+    std::string target;
+};
+
+StepStates StatesOf(LONG step, const std::string& startedWith)
+{
+    const std::string missing = "<missing>";
+    const std::string exe20 = Entry(kPayload20Exe), exe20a = Entry(kPayload20aExe), addon = Entry(kPayloadAddon);
+    const std::string v20 = GameFileBytes(exe20, addon, missing);
+    const std::string v20a = GameFileBytes(exe20a, addon, missing);
+    const std::string v20b = GameFileBytes(exe20a, addon, Entry(kPayloadMarker));
+    if (step & kFirstRound)
+        return {startedWith, v20b};  // the first round's first step: 2.0B
+    switch (SwitchStep(step)) {
+    case SwitchStep::To20B: return {v20a, v20b};
+    case SwitchStep::To20: return {v20b, v20};
+    case SwitchStep::FailingTo20B: return {v20, v20};
+    case SwitchStep::To20A: return {v20, v20a};
+    case SwitchStep::Starting: break;
+    }
+    return {startedWith, startedWith};
+}
+
+}  // namespace
+
 TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
 {
     const VersionFiles versions{Entry(kPayload20Exe), Entry(kPayload20aExe), Entry(kPayloadAddon)};
     Install20();
     std::mt19937 random(20041222);
     std::uniform_int_distribution<DWORD> delay(0, 80);
+    std::uniform_int_distribution<DWORD> replaceDelay(0, 4);
     std::map<std::string, int> stages;
     const int kills = 100;
     for (int i = 0; i < kills; ++i) {
+        const std::string startedWith = GameFolderSnapshot(m_game.Path()).GameFileBytes();
         const std::string eventName = "trobelin-versions-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(i);
         const HANDLE started = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
         const std::string stepName = eventName + "-step";
@@ -364,14 +439,24 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
         const HANDLE child = StartSelf("--switch-versions-forever \"" + m_game.Path() + "\" " + eventName + " " + stepName);
         ASSERT_TRUE(child);
         ASSERT_EQ(WaitForSingleObject(started, 30000), WAIT_OBJECT_0);
-        Sleep(delay(random));
+        if (i % 2) {
+            Sleep(delay(random));
+        } else {
+            // Every other kill lands while files are being replaced, where a rollback is due:
+            // just after the journal appears.
+            const std::string journal = JournalPathFor(m_game / "");
+            const DWORD since = GetTickCount();
+            while (!Exists(journal) && GetTickCount() - since < 5000)
+                ;
+            Sleep(replaceDelay(random));
+        }
         // A child that died by itself would leave nothing to kill, and the round would test nothing.
         DWORD exitCode = 0;
         GetExitCodeProcess(child, &exitCode);
         EXPECT_EQ(exitCode, static_cast<DWORD>(STILL_ACTIVE)) << "kill " << i << ": the switching child had ended";
         TerminateProcess(child, 9);
         WaitForSingleObject(child, INFINITE);
-        const SwitchStep killedIn = SwitchStep(*step);
+        const LONG killedIn = *step;
         UnmapViewOfFile(const_cast<LONG*>(step));
         CloseHandle(shared);
         CloseHandle(child);
@@ -379,18 +464,29 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
 
         // Right after the kill: side files may stay, but no game file is missing or half.
         const GameFolderSnapshot killed(m_game.Path());
-        const bool isFailing = killedIn == SwitchStep::FailingTo20B;
+        const bool isFailing = SwitchStep(killedIn & ~kFirstRound) == SwitchStep::FailingTo20B;
         ++stages[killed.HasJournal()         ? (isFailing ? "replacing or rolling back a failed switch" : "replacing")
                  : killed.HasPreparedFiles() ? (isFailing ? "preparing a switch that fails" : "preparing")
                  : killed.HasKeptFiles()     ? "cleaning up"
                                              : "between switches"];
         EXPECT_TRUE(killed.HasWholeGameFiles(versions)) << "kill " << i << " left " << killed.Names();
 
-        // After the clean-up of the next start: one version, whole, and nothing else.
+        // After the clean-up of the next start: one version, whole, and nothing else. With
+        // the journal there it is exactly the version before the switch, every file of it;
+        // without, the clean-up changes no game file, and the folder is the version before or
+        // the one the switch was making.
         TryFinishInterruptedSwitch(GameFilesOf(m_state));
         const GameFolderSnapshot now(m_game.Path());
         EXPECT_TRUE(now.IsOneWholeVersion(versions))
             << "kill " << i << " (" << killed.Names() << ") recovered to " << now.Names();
+        const StepStates states = StatesOf(killedIn, startedWith);
+        if (killed.HasJournal()) {
+            EXPECT_TRUE(now.GameFileBytes() == states.before) << "kill " << i << ": the rollback is not the old version";
+        } else {
+            EXPECT_TRUE(now.GameFileBytes() == killed.GameFileBytes()) << "kill " << i << ": a game file changed";
+            EXPECT_TRUE(now.GameFileBytes() == states.before || now.GameFileBytes() == states.target)
+                << "kill " << i << ": neither the version before nor the one being made";
+        }
     }
     for (const auto& [stage, count] : stages)
         std::printf("killed while %s: %d\n", stage.c_str(), count);

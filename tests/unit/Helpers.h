@@ -33,6 +33,9 @@ private:
 // test can tell where a kill landed. The failing switch is 2.0 to 2.0B with the executable
 // mapped: on.ini goes in, the executable cannot, and on.ini is taken out again.
 enum class SwitchStep : LONG { Starting, To20B, To20, FailingTo20B, To20A };
+// Added to the step while the child is in its first round, which starts from whatever the
+// folder held rather than from the round before.
+inline constexpr LONG kFirstRound = 0x100;
 
 // Runs a helper mode when the arguments name one; returns true if it did.
 bool RunHelperMode(int argc, char** argv);

@@ -178,8 +178,8 @@ bool RunHelperMode(int argc, char** argv)
         DeriveGameFiles(state, std::string(argv[2]) + "\\");
         FakeView view;
         SetEvent(ready);
-        for (;;) {
-            *step = LONG(SwitchStep::To20B);
+        for (LONG firstRound = kFirstRound;; firstRound = 0) {
+            *step = LONG(SwitchStep::To20B) | firstRound;
             SwitchToVersion20B(state, view);
             *step = LONG(SwitchStep::To20);
             SwitchToVersion20(state, view);
