@@ -126,6 +126,26 @@ bool AreOneFile(const std::string& first, const std::string& second)
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
+// Whether the switch had put its file (or, for a removal, nothing) in place of the row's game
+// file when it stopped; nothing when the game file cannot be read to tell. The kept file is
+// a hard link of the old file, or on a drive without links (FAT) a copy of it, so only the
+// game file's own bytes tell a copy from a file that was never replaced.
+std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, HMODULE module)
+{
+    if (row.entryName.empty())
+        return !AreOneFile(kept, row.gameFilePath);  // a removal, or an older journal's row
+    const DWORD attributes = GetFileAttributesA(row.gameFilePath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;  // gone: the old file must come back
+    FileHandle readable(CreateFileA(row.gameFilePath.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
+    if (!readable.IsValid())
+        return std::nullopt;
+    const char* holds = FindMatchingEntry(row.gameFilePath, module);
+    return holds && row.entryName == holds;
+}
+
 // Takes away a file the switch created, if it is still the one the switch wrote. Rows of an
 // older journal name no entry; their file goes as it always did.
 DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module)
@@ -150,12 +170,15 @@ std::optional<RollBackFailure> RollBack(const std::string& journalPath, const st
         const DWORD keptAttributes = GetFileAttributesA(kept.c_str());
         DWORD error = 0;
         // Only a file goes back: Wine would move a folder of that name over the game file. A
-        // game file that was not replaced yet is back already; its kept link is a side file.
+        // game file that was not replaced yet is back already; its kept file is a side file.
         if (keptAttributes != INVALID_FILE_ATTRIBUTES && !(keptAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            if (AreOneFile(kept, row.gameFilePath))
-                DeleteFileRetrying(kept);
-            else
+            const std::optional<bool> isReplaced = IsReplaced(row, kept, module);
+            if (!isReplaced)
+                error = ERROR_SHARING_VIOLATION;
+            else if (*isReplaced)
                 error = MoveFileRetrying(kept, row.gameFilePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            else
+                DeleteFileRetrying(kept);
         }
         else if (!row.didExist)
             error = RemoveCreatedFile(row, module);

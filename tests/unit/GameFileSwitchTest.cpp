@@ -416,19 +416,20 @@ StepStates StatesOf(LONG step, const std::string& startedWith)
     return {startedWith, startedWith};
 }
 
-}  // namespace
-
-TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
+// Kills a child that switches the game folder round the versions, kills times, at random
+// moments and, every other time, while files are being replaced; checks the folder after
+// each kill and after the next start's clean-up.
+void SweepKills(const std::string& folder, int kills, unsigned seed)
 {
     const VersionFiles versions{Entry(kPayload20Exe), Entry(kPayload20aExe), Entry(kPayloadAddon)};
-    Install20();
-    std::mt19937 random(20041222);
+    AppState state;
+    DeriveGameFiles(state, folder + "\\");
+    std::mt19937 random(seed);
     std::uniform_int_distribution<DWORD> delay(0, 80);
     std::uniform_int_distribution<DWORD> replaceDelay(0, 4);
     std::map<std::string, int> stages;
-    const int kills = 100;
     for (int i = 0; i < kills; ++i) {
-        const std::string startedWith = GameFolderSnapshot(m_game.Path()).GameFileBytes();
+        const std::string startedWith = GameFolderSnapshot(folder).GameFileBytes();
         const std::string eventName = "trobelin-versions-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(i);
         const HANDLE started = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
         const std::string stepName = eventName + "-step";
@@ -436,7 +437,7 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
                                                  stepName.c_str());
         const volatile LONG* step = static_cast<const volatile LONG*>(MapViewOfFile(shared, FILE_MAP_READ, 0, 0, 0));
         ASSERT_TRUE(step);
-        const HANDLE child = StartSelf("--switch-versions-forever \"" + m_game.Path() + "\" " + eventName + " " + stepName);
+        const HANDLE child = StartSelf("--switch-versions-forever \"" + folder + "\" " + eventName + " " + stepName);
         ASSERT_TRUE(child);
         ASSERT_EQ(WaitForSingleObject(started, 30000), WAIT_OBJECT_0);
         if (i % 2) {
@@ -444,7 +445,7 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
         } else {
             // Every other kill lands while files are being replaced, where a rollback is due:
             // just after the journal appears.
-            const std::string journal = JournalPathFor(m_game / "");
+            const std::string journal = JournalPathFor(folder + "\\");
             const DWORD since = GetTickCount();
             while (!Exists(journal) && GetTickCount() - since < 5000)
                 ;
@@ -463,7 +464,7 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
         CloseHandle(started);
 
         // Right after the kill: side files may stay, but no game file is missing or half.
-        const GameFolderSnapshot killed(m_game.Path());
+        const GameFolderSnapshot killed(folder);
         const bool isFailing = SwitchStep(killedIn & ~kFirstRound) == SwitchStep::FailingTo20B;
         ++stages[killed.HasJournal()         ? (isFailing ? "replacing or rolling back a failed switch" : "replacing")
                  : killed.HasPreparedFiles() ? (isFailing ? "preparing a switch that fails" : "preparing")
@@ -475,8 +476,8 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
         // the journal there it is exactly the version before the switch, every file of it;
         // without, the clean-up changes no game file, and the folder is the version before or
         // the one the switch was making.
-        TryFinishInterruptedSwitch(GameFilesOf(m_state));
-        const GameFolderSnapshot now(m_game.Path());
+        TryFinishInterruptedSwitch(GameFilesOf(state));
+        const GameFolderSnapshot now(folder);
         EXPECT_TRUE(now.IsOneWholeVersion(versions))
             << "kill " << i << " (" << killed.Names() << ") recovered to " << now.Names();
         const StepStates states = StatesOf(killedIn, startedWith);
@@ -490,4 +491,82 @@ TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
     }
     for (const auto& [stage, count] : stages)
         std::printf("killed while %s: %d\n", stage.c_str(), count);
+}
+
+}  // namespace
+
+TEST_F(GameFileSwitchTest, KilledAtAnyMomentLeavesOneWholeVersion)
+{
+    Install20();
+    SweepKills(m_game.Path(), 100, 20041222);
+}
+
+// A USB stick, an SD card or an old partition: FAT keeps no hard links, so every old file is
+// kept aside by a whole copy instead. The switch, its faults and the kill sweep's stages, there.
+TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
+{
+    if (!Exists("U:\\trobelin-fat-drive"))
+        GTEST_SKIP() << "no FAT drive mapped as U: (scripts/fat-drive needs root and FUSE)";
+    TempFolder game("U:");
+    WriteBytes(game / "link-probe", "");
+    ASSERT_FALSE(CreateHardLinkA((game / "link-probe2").c_str(), (game / "link-probe").c_str(), nullptr))
+        << "U: keeps hard links: it is no FAT drive";
+    DeleteFileA((game / "link-probe").c_str());
+    AppState state;
+    DeriveGameFiles(state, game.Path() + "\\");
+    FakeView view;
+
+    const std::string own = "a player's own executable";
+    WriteBytes(state.GameExePath, own);
+    const std::map<std::string, std::string> v20b = {{"Empires2.exe", Entry(kPayload20aExe)},
+                                                     {"Empires2.exe.bak", own},
+                                                     {"age.dll", Entry(kPayloadAddon)},
+                                                     {"on.ini", Entry(kPayloadMarker)}};
+    auto v20 = v20b;
+    v20.erase("on.ini");
+    v20["Empires2.exe"] = Entry(kPayload20Exe);
+    SwitchToVersion20B(state, view);
+    EXPECT_TRUE(FolderHolds(game.Path(), v20b));
+    SwitchToVersion20(state, view);
+    EXPECT_TRUE(FolderHolds(game.Path(), v20));
+
+    // The faults: a running game, a reader's view that lets the executable open but not be
+    // replaced (rolled back from the copies), a read-only file.
+    struct Fault { const char* name; const char* holder; bool isReadOnly; DWORD error; };
+    const Fault faults[] = {
+        {"running game", "--hold", false, ERROR_SHARING_VIOLATION},
+        {"executable mapped by a reader", "--map", false, ERROR_ACCESS_DENIED},
+        {"read-only executable", nullptr, true, ERROR_ACCESS_DENIED},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        std::optional<HeldFile> holder;
+        if (fault.holder) {
+            holder.emplace(state.GameExePath, fault.holder);
+            ASSERT_TRUE(holder->IsHeld());
+        }
+        if (fault.isReadOnly) {
+            SetFileAttributesA(state.GameExePath.c_str(), FILE_ATTRIBUTE_READONLY);
+            if (!(AttributesOf(state.GameExePath) & FILE_ATTRIBUTE_READONLY)) {
+                // FAT keeps the bit; the FUSE driver that mounts it here does not.
+                std::printf("this FAT driver keeps no read-only bit: row not run\n");
+                continue;
+            }
+        }
+        try {
+            SwitchToVersion20B(state, view);
+            ADD_FAILURE() << "the switch went through";
+        } catch (const EFCreateError& failure) {
+            EXPECT_EQ(failure.SystemError(), fault.error) << failure.what();
+        }
+        holder.reset();
+        SetFileAttributesA(state.GameExePath.c_str(), FILE_ATTRIBUTE_NORMAL);
+        TryFinishInterruptedSwitch(GameFilesOf(state));
+        EXPECT_TRUE(FolderHolds(game.Path(), v20));
+    }
+
+    RemoveTree(game.Path());
+    CreateDirectoryA(game.Path().c_str(), nullptr);
+    WriteBytes(state.GameExePath, Entry(kPayload20Exe));
+    SweepKills(game.Path(), 30, 1982);
 }
