@@ -39,12 +39,13 @@ bool IsHeldByAnotherProgram(DWORD error, std::initializer_list<const std::string
 
 DWORD RetryWhileHeld(std::initializer_list<const std::string*> paths, const std::function<DWORD()>& step)
 {
-    const DWORD start = GetTickCount();
-    for (;;) {
+    // The wait is counted in pauses, not read off a clock: a 32-bit program that Wine runs
+    // through an emulator sees GetTickCount stand still.
+    for (DWORD waited = 0;; waited += kRetryPauseMs) {
         const DWORD error = step();
         if (!error || !IsHeldByAnotherProgram(error, paths))
             return error;
-        if (GetTickCount() - start >= kHeldFileWaitMs)
+        if (waited >= kHeldFileWaitMs)
             return ERROR_SHARING_VIOLATION;
         Sleep(kRetryPauseMs);
     }

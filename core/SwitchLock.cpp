@@ -23,13 +23,13 @@ std::string LockFilePathFor(const std::string& gameFolder)
 
 SwitchLock::SwitchLock(const std::string& gameFolder, DWORD timeoutMs, const WaitingFunction& whileWaiting)
 {
-    const DWORD start = GetTickCount();
-    for (;;) {
+    // Counted in steps, not read off a clock: a 32-bit program that Wine runs through an
+    // emulator sees GetTickCount stand still.
+    for (DWORD waited = 0;; waited += kWaitStepMs) {
         if (TryTakeMutex() && TryTakeLockFile(gameFolder)) {
             m_isHeld = true;
             return;
         }
-        const DWORD waited = GetTickCount() - start;
         if (waited >= timeoutMs)
             return;
         if (whileWaiting)

@@ -27,6 +27,9 @@ AppState g_appState;
 constexpr char kWindowClassName[] = "TrobelinMainWindow";
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which Enter and Esc send
 constexpr char kScalableSansSerif[] = "Microsoft Sans Serif";
+// A switch waits silently for a moment; longer, the caption says why nothing happens.
+constexpr unsigned long kWaitNoticeAfterMs = 3000;
+constexpr char kWaitingCaption[] = "Trobelin - esperando: otra copia de Trobelin est\xe1 cambiando el juego";
 
 struct NamedHandler {
     const char* name;
@@ -421,10 +424,47 @@ void MainWindow::SwitchVersion(GameVersion version)
 {
     try {
         SwitchTo(version, g_appState, *this);
+        EndWaiting();
     } catch (const EFCreateError& failure) {
+        EndWaiting();
         if (!IsSystemAccessDenied(failure) || IsRunningAsAdministrator())
             throw;
         OfferElevatedSwitch(failure, version, g_appState.StoredGamePath);
+    } catch (...) {
+        EndWaiting();
+        throw;
+    }
+}
+
+// Another copy of the program (another user's, another PC's on a shared folder) is switching
+// this game folder: the switch waits for it, and the window keeps painting meanwhile but
+// takes no input, so no second command starts inside the first.
+void MainWindow::WaitForOtherCopy(unsigned long waitedMs)
+{
+    if (!m_waitingWindows)
+        m_waitingWindows.emplace();
+
+    if (waitedMs >= kWaitNoticeAfterMs && !m_isShowingWait) {
+        m_isShowingWait = true;
+        SetWindowTextA(Handle(), kWaitingCaption);
+    }
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));  // for the main loop, afterwards
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void MainWindow::EndWaiting()
+{
+    m_waitingWindows.reset();
+    if (m_isShowingWait) {
+        m_isShowingWait = false;
+        SetWindowTextA(Handle(), m_layout.form.text.c_str());
     }
 }
 

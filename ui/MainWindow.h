@@ -3,12 +3,14 @@
 #include "FormLayout.h"
 #include "GdiObjects.h"
 #include "Pictures.h"
+#include "DisabledWindows.h"
 #include "Window.h"
 
 #include "../core/AppState.h"
 #include "../core/GameVersion.h"
 #include "../core/MainView.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,8 @@ private:
     void ShowGamePath(const std::string& text) override;
     void ShowInfo(const std::string& text) override;
     void BrowseForFolder(const std::string& title, std::string& folder) override;
+    void WaitForOtherCopy(unsigned long waitedMs) override;
+    void EndWaiting();
 
     FormLayout m_layout;
     Handler m_onCreate = nullptr;
@@ -71,4 +75,6 @@ private:
     HWND m_hints = nullptr;
     bool m_hasHints = false;
     int m_dpi = 96;
+    std::optional<DisabledWindows> m_waitingWindows;  // while a switch waits for another copy
+    bool m_isShowingWait = false;
 };
