@@ -152,6 +152,16 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
     std::map<std::string, int> stages;
     const int kills = 100;
     int lost = 0;
+    // What the last kill left, checked once the next start has cleaned up after it.
+    struct LastKill { bool hadJournal = false; std::string before; std::string killed; };
+    std::optional<LastKill> last;
+    const auto checkRecovery = [&](const LastKill& kill) {
+        const std::string now = GameFolderSnapshot(game.folder).GameFileBytes();
+        if (kill.hadJournal)
+            EXPECT_TRUE(now == kill.before) << "the rollback is not the version before the switch";
+        else
+            EXPECT_TRUE(now == kill.killed) << "the clean-up changed a game file";
+    };
     for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         // Every fourth switch finds the executable mapped by a reader: it is written beside
@@ -166,6 +176,8 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
             const bool isRecovered =
                 WaitFor([&] { return GameFolderSnapshot(game.folder).IsOneWholeVersion(versions); }, 10000);
             EXPECT_TRUE(isRecovered) << "after start: " << GameFolderSnapshot(game.folder).Names();
+            if (last)
+                checkRecovery(*last);
 
             std::optional<MappedView> mapped;
             if (isFailing) {
@@ -194,6 +206,14 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
             ++lost;
             ADD_FAILURE() << "a game file is missing or half written; folder: " << killed.Names();
         }
+        last = LastKill{killed.HasJournal(), before, killed.GameFileBytes()};
+    }
+    {
+        // The last kill's clean-up, by one more start.
+        ProgramUnderTest app(game.program.Path(), game.program.Path());
+        ASSERT_TRUE(app.MainWindow());
+        EXPECT_TRUE(WaitFor([&] { return GameFolderSnapshot(game.folder).IsOneWholeVersion(versions); }, 10000));
+        checkRecovery(*last);
     }
     std::printf("kill sweep: %d kills, %d left a damaged game file\n", kills, lost);
     for (const auto& [stage, count] : stages)
