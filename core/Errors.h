@@ -26,8 +26,10 @@ public:
     EFCreateError(const std::string& fullPath, unsigned long systemError, bool isReadOnlyFile = false);
     unsigned long SystemError() const { return m_systemError; }
     bool IsReadOnlyFile() const { return m_isReadOnlyFile; }
+    const std::string& FullPath() const { return m_fullPath; }
 
 private:
+    std::string m_fullPath;
     unsigned long m_systemError;
     bool m_isReadOnlyFile;
 };

@@ -424,7 +424,7 @@ void MainWindow::SwitchVersion(GameVersion version)
     } catch (const EFCreateError& failure) {
         if (!IsSystemAccessDenied(failure) || IsRunningAsAdministrator())
             throw;
-        OfferElevatedSwitch(failure, version, g_appState.StoredGamePath);
+        OfferElevatedSwitch(failure, version, g_appState.GameExePath);
     }
 }
 
