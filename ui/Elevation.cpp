@@ -234,7 +234,8 @@ std::string ElevationQuestion(GameVersion version)
 
 void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const std::string& gameExePath)
 {
-    // Not the stored path again: without its backslash it names the parent folder's files.
+    // The folder of the refused file, not the stored path again: a stored "C:\Juegos\AoK"
+    // names the files "C:\Juegos\AoKEmpires2.exe", and "C:\Juegos\AoK\" would be another folder.
     if (ErrorQuestionBox(failure.what(), ElevationQuestion(version)))
         RunElevatedSwitch(version, FolderOf(gameExePath));
 }
