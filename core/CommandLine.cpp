@@ -78,8 +78,11 @@ CommandLineRequest ParseCommandLine(const std::string& arguments)
     return request;
 }
 
-std::string FormatSwitchArguments(GameVersion version, const std::string& folder, const std::string& resultFile)
+std::optional<std::string> FormatSwitchArguments(GameVersion version, const std::string& folder,
+                                                 const std::string& resultFile)
 {
+    if (folder.find('"') != std::string::npos || resultFile.find('"') != std::string::npos)
+        return std::nullopt;
     std::string arguments = std::string("/version:") + NameOf(version);
     if (!folder.empty())
         arguments.append(" /folder:\"").append(folder).append("\"");

@@ -4,6 +4,7 @@
 #pragma once
 #include "GameVersion.h"
 
+#include <optional>
 #include <string>
 
 inline constexpr char kUsageText[] = "Uso: Trobelin.exe /version:2.0|2.0A|2.0B [/folder:\"carpeta\"]";
@@ -25,5 +26,8 @@ struct CommandLineRequest {
 // backslashes are plain characters, so "C:\Juegos\AoK\" keeps its last backslash.
 CommandLineRequest ParseCommandLine(const std::string& arguments);
 
-// The arguments that ask for this switch, quoted so that ParseCommandLine reads them back.
-std::string FormatSwitchArguments(GameVersion version, const std::string& folder, const std::string& resultFile);
+// The arguments that ask for this switch, quoted so that ParseCommandLine reads them back;
+// nullopt when the folder or the file holds a double quote, which no quoting carries
+// through (and no Windows name holds): such a command line would name something else.
+std::optional<std::string> FormatSwitchArguments(GameVersion version, const std::string& folder,
+                                                 const std::string& resultFile);

@@ -8,6 +8,7 @@ EResNotFound::EResNotFound(const std::string& resourceName)
 
 EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemError, bool isOwnRefusal)
     : Exception("Cannot create file \"" + fullPath + "\". " + SystemErrorText(systemError)),
+      m_fullPath(fullPath),
       m_systemError(systemError),
       m_isOwnRefusal(isOwnRefusal) {}
 

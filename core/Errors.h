@@ -28,8 +28,10 @@ public:
     EFCreateError(const std::string& fullPath, unsigned long systemError, bool isOwnRefusal = false);
     unsigned long SystemError() const { return m_systemError; }
     bool IsOwnRefusal() const { return m_isOwnRefusal; }
+    const std::string& FullPath() const { return m_fullPath; }
 
 private:
+    std::string m_fullPath;
     unsigned long m_systemError;
     bool m_isOwnRefusal;
 };

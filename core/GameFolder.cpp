@@ -14,12 +14,13 @@ bool IsExistingFolder(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+}  // namespace
+
 bool HoldsGame(const std::string& folder)
 {
-    return FileExists(folder + "\\empires2.exe");
+    const bool hasSeparator = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+    return FileExists(folder + (hasSeparator ? "" : "\\") + "empires2.exe");
 }
-
-}  // namespace
 
 void ChooseGameFolder(AppState& state, MainView& view)
 {
@@ -39,5 +40,5 @@ void ChooseGameFolder(AppState& state, MainView& view)
 
     view.ShowInfo(HoldsGame(state.ChosenFolder)
                       ? "Ruta actualizada"
-                      : "El directorio seleccionado no contiene Age of Empires, seleccione otro");
+                      : kNoGameText);
 }

@@ -3,8 +3,11 @@
 
 #include "MessageBoxes.h"
 
+#include "../core/GameFiles.h"
+#include "../core/GameFolder.h"
 #include "../core/GameVersion.h"
 #include "../core/Handles.h"
+#include "../core/LinkGuard.h"
 #include "../core/LoadSettings.h"
 #include "../core/MainView.h"
 
@@ -35,14 +38,27 @@ struct Outcome {
 
 Outcome Switch(const CommandLineRequest& request)
 {
+    const bool isElevatedRepeat = !request.resultFile.empty();
+    if (isElevatedRepeat && request.folder.empty())
+        return {2, kUsageText};
     AppState state;
     ReportingView view;
     try {
         if (request.folder.empty()) {
             LoadSettings(state, view);  // the stored folder, as the window starts with it
         } else {
+            // A mistyped folder would otherwise get the game files, and lose its on.ini.
+            if (!HoldsGame(request.folder))
+                throw Exception(kNoGameText);
             state.ProgramFolder = ProgramFolderOfThisProcess();
             state.StoredGamePath = request.folder;
+            // Checked before anything is touched, the finishing of a killed switch included.
+            // Only here: a plain run has the player's own rights, which a link cannot widen.
+            if (isElevatedRepeat) {
+                DeriveGameFiles(state, state.StoredGamePath);
+                if (const std::optional<std::string> link = FindRedirectingLink(GameFilesOf(state)))
+                    throw ELinkRefused(*link);
+            }
             OpenGameFolder(state, state.StoredGamePath);  // as the window does at start
         }
         SwitchTo(request.version, state, view);
@@ -57,7 +73,8 @@ Outcome Switch(const CommandLineRequest& request)
 // Only into the empty temporary file that the program which asked for the result made.
 // This process may run as administrator while the file sits in a folder the player's
 // programs can write: whatever has been put in its place (a link to a system file, another
-// name of one, a filled file) is not written.
+// name of one, a filled file) is not written. What was opened is checked on the handle,
+// so that nothing can be swapped in between a check and the write.
 bool WriteResultFile(const std::string& path, const std::string& message)
 {
     const std::string name = path.substr(path.find_last_of("\\/") + 1);
@@ -71,7 +88,8 @@ bool WriteResultFile(const std::string& path, const std::string& message)
     if (!file.IsValid() || !GetFileInformationByHandle(file.Get(), &info))
         return false;
     const bool isPlainEmptyFile = !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
-                                  info.nNumberOfLinks == 1 && info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
+                                  info.nNumberOfLinks == 1 && info.nFileSizeHigh == 0 && info.nFileSizeLow == 0 &&
+                                  IsReachedByItsOwnName(file.Get(), path);
     DWORD written = 0;
     return isPlainEmptyFile &&
            WriteFile(file.Get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr) &&
@@ -111,10 +129,8 @@ int RunCommandLine(const CommandLineRequest& request)
 {
     const Outcome outcome = request.kind == CommandLineRequest::Kind::Switch ? Switch(request)
                                                                              : Outcome{2, kUsageText};
-    if (!request.resultFile.empty()) {
-        WriteResultFile(request.resultFile, outcome.message);
-        return outcome.exitCode;
-    }
+    if (!request.resultFile.empty())
+        return WriteResultFile(request.resultFile, outcome.message) ? outcome.exitCode : kResultNotWrittenExitCode;
     if (outcome.message.empty())
         return outcome.exitCode;
     const std::string line = outcome.exitCode == 1 ? ErrorBoxText(outcome.message) : outcome.message;

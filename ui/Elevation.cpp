@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "BoundFunction.h"
+#include "CommandLineRun.h"
 #include "DisabledWindows.h"
 #include "MessageBoxes.h"
 #include "ShellLibrary.h"
@@ -13,8 +14,11 @@
 #include "../core/SideFiles.h"
 
 #include <windows.h>
+#include <winnetwk.h>
 
 namespace {
+
+constexpr char kCannotRepeatText[] = "No se puede repetir el cambio con permisos de administrador";
 
 // advapi32's token functions, loaded where they are needed: the offer is rare.
 struct TokenFunctions {
@@ -100,12 +104,20 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
     char resultPath[MAX_PATH] = {};
     if (!shell.CanStartElevated() || !GetTempPathA(sizeof temporaryFolder, temporaryFolder) ||
         !GetTempFileNameA(temporaryFolder, "tro", 0, resultPath)) {
-        ErrorBox("No se puede repetir el cambio con permisos de administrador");
+        ErrorBox(kCannotRepeatText);
         return;
     }
+    const std::string folder = UniversalPathOf(AbsoluteFolder(gameFolder));
+    const std::optional<std::string> formatted = FormatSwitchArguments(version, folder, resultPath);
+    if (!formatted) {
+        DeleteFileA(resultPath);
+        ErrorBox(std::string(kCannotRepeatText) + ": la carpeta \"" + folder +
+                 "\" lleva comillas (\"), que no pueden pasar a la l\xednea de comandos");
+        return;
+    }
+    const std::string& arguments = *formatted;
     char self[MAX_PATH * 4] = {};
     GetModuleFileNameA(nullptr, self, sizeof self);
-    const std::string arguments = FormatSwitchArguments(version, AbsoluteFolder(gameFolder), resultPath);
 
     SHELLEXECUTEINFOA execute{};
     execute.cbSize = sizeof execute;
@@ -119,7 +131,7 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
         const DWORD error = GetLastError();
         DeleteFileA(resultPath);
         if (error != ERROR_CANCELLED)  // the player said no to the system's prompt
-            ErrorBox("No se puede repetir el cambio con permisos de administrador. " + SystemErrorText(error));
+            ErrorBox(std::string(kCannotRepeatText) + ". " + SystemErrorText(error));
         return;
     }
     DWORD exitCode = 1;
@@ -131,14 +143,30 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
         GetExitCodeProcess(execute.hProcess, &exitCode);
         CloseHandle(execute.hProcess);
     }
-    const std::string message = ReadResultFile(resultPath);
+    const ElevatedOutcome outcome = ReadElevatedOutcome(exitCode, resultPath);
     DeleteFileA(resultPath);
-    if (exitCode == 0) {
-        if (!message.empty())
-            InfoBox(message);
-    } else {
-        ErrorBox(message.empty() ? "El cambio con permisos de administrador no ha terminado" : message);
-    }
+    if (outcome.isSwitched)
+        InfoBox(outcome.message);
+    else
+        ErrorBox(outcome.message);
+}
+
+// True when the file could be changed with more rights: opened again with the rights a
+// switch needs, it is refused for lack of them. Another program's hold gives a sharing
+// violation instead (rights are checked first), and a file that opens was refused for
+// some passing reason that an administrator would meet too.
+bool CanRightsHelp(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;  // a folder named like the game file: no rights make it a file
+    FileHandle probe(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (probe.IsValid())
+        return false;
+    const DWORD error = GetLastError();
+    // A missing file: the folder itself refused a new one.
+    return error == ERROR_ACCESS_DENIED || error == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace
@@ -161,7 +189,40 @@ bool IsRunningAsAdministrator()
 
 bool IsSystemAccessDenied(const EFCreateError& failure)
 {
-    return failure.SystemError() == ERROR_ACCESS_DENIED && !failure.IsOwnRefusal();
+    return failure.SystemError() == ERROR_ACCESS_DENIED && !failure.IsOwnRefusal() && CanRightsHelp(failure.FullPath());
+}
+
+std::string UniversalPathOf(const std::string& path)
+{
+    if (path.size() < 3 || path[1] != ':' || (path[2] != '\\' && path[2] != '/'))
+        return path;
+    // Bound on use, so that the program's start does not load the network library.
+    decltype(&::GetDriveTypeA) getDriveType = nullptr;
+    if (!BindFunction(GetModuleHandleA("kernel32.dll"), "GetDriveTypeA", getDriveType) ||
+        getDriveType(path.substr(0, 3).c_str()) != DRIVE_REMOTE)
+        return path;
+    decltype(&::WNetGetUniversalNameA) getUniversalName = nullptr;
+    if (!BindFunction(LoadLibraryA("mpr.dll"), "WNetGetUniversalNameA", getUniversalName))
+        return path;
+    // The answer is a structure pointing into the same buffer.
+    alignas(UNIVERSAL_NAME_INFOA) char buffer[sizeof(UNIVERSAL_NAME_INFOA) + MAX_PATH * 4] = {};
+    DWORD size = sizeof buffer;
+    if (getUniversalName(path.c_str(), UNIVERSAL_NAME_INFO_LEVEL, buffer, &size) != NO_ERROR)
+        return path;
+    const char* universal = reinterpret_cast<const UNIVERSAL_NAME_INFOA*>(buffer)->lpUniversalName;
+    return universal && *universal ? std::string(universal) : path;
+}
+
+ElevatedOutcome ReadElevatedOutcome(unsigned long exitCode, const std::string& resultPath)
+{
+    const std::string message = ReadResultFile(resultPath);
+    if (message.empty()) {
+        return {false, exitCode == 0 || exitCode == kResultNotWrittenExitCode
+                           ? "El cambio con permisos de administrador no ha dejado su resultado: "
+                             "compruebe la versi\xf3n del juego"
+                           : "El cambio con permisos de administrador no ha terminado"};
+    }
+    return {exitCode == 0, message};
 }
 
 std::string ElevationQuestion(GameVersion version)
@@ -171,8 +232,10 @@ std::string ElevationQuestion(GameVersion version)
            NameOf(version) + " con permisos de administrador?";
 }
 
-void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const std::string& gameFolder)
+void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const std::string& gameExePath)
 {
+    // The folder of the refused file, not the stored path again: a stored "C:\Juegos\AoK"
+    // names the files "C:\Juegos\AoKEmpires2.exe", and "C:\Juegos\AoK\" would be another folder.
     if (ErrorQuestionBox(failure.what(), ElevationQuestion(version)))
-        RunElevatedSwitch(version, gameFolder);
+        RunElevatedSwitch(version, FolderOf(gameExePath));
 }

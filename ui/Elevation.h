@@ -18,15 +18,31 @@
 // (Vista and later), membership of Administrators on Windows XP.
 bool IsRunningAsAdministrator();
 
-// True when the system itself refused access to a game file. The program's own refusal of
-// a read-only file gives the same code but is marked: the program clears that bit at start,
-// so a bit seen at a switch was set on purpose while it ran, and administrator rights would
-// not be the answer.
+// True when the system itself refused access to a game file for lack of rights, so that
+// administrator rights can help. Not for the program's own refusal of a read-only file,
+// which gives the same code but is marked (a bit set on purpose), not for a folder named
+// like the game file, and not for a file another program holds: the file is opened again
+// with the rights a switch needs, and only "access denied" counts.
 bool IsSystemAccessDenied(const EFCreateError& failure);
 
 // Shows the failure with the offer to repeat the switch as administrator; on Yes runs the
-// repeat, keeping the program's windows disabled meanwhile, and shows its outcome.
-void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const std::string& gameFolder);
+// repeat, keeping the program's windows disabled meanwhile, and shows its outcome. The
+// repeat gets the folder of gameExePath, the very folder whose file was refused.
+void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const std::string& gameExePath);
 
 // The text of the offer shown below the failure (Windows-1252).
 std::string ElevationQuestion(GameVersion version);
+
+// A path on a drive letter mapped to a network share, in its "\\server\share\..." form,
+// which the elevated process can reach (it does not see the player's drive letters); any
+// other path as it is.
+std::string UniversalPathOf(const std::string& path);
+
+// What the second process left: its exit code and the message of its result file.
+struct ElevatedOutcome {
+    bool isSwitched = false;
+    std::string message;  // for the usual box; Windows-1252
+};
+// A success counts only with its message: a process that ended with 0 but wrote no result
+// (it could not, or something else ran) is reported as such, never as a silent success.
+ElevatedOutcome ReadElevatedOutcome(unsigned long exitCode, const std::string& resultPath);

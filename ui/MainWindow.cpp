@@ -429,7 +429,7 @@ void MainWindow::SwitchVersion(GameVersion version)
         EndWaiting();
         if (!IsSystemAccessDenied(failure) || IsRunningAsAdministrator())
             throw;
-        OfferElevatedSwitch(failure, version, g_appState.StoredGamePath);
+        OfferElevatedSwitch(failure, version, g_appState.GameExePath);
     } catch (...) {
         EndWaiting();
         throw;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Errors.h"
+#include "core/GameFolder.h"
+#include "core/LinkGuard.h"
 
 namespace {
 
@@ -60,12 +62,15 @@ private:
 constexpr char kUsage[] = "Uso: Trobelin.exe /version:2.0|2.0A|2.0B [/folder:\"carpeta\"]";
 
 // A program folder whose aok.ini names one game folder; the command line may name another.
+// Both hold a game.
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_ini = "[Ruta]\r\nPath=" + m_stored.Path() + "\\\r\n";
         WriteBytes(m_program / "aok.ini", m_ini);
+        WriteBytes(m_stored / "Empires2.exe", "old game");
+        WriteBytes(m_named / "Empires2.exe", "old game");
     }
     TempFolder m_program;
     TempFolder m_stored;
@@ -78,6 +83,11 @@ protected:
 TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
 {
     const std::string missing = m_named / "gone";
+    // A mistyped folder, one above the game's: it must get no game files and keep its on.ini.
+    const std::string noGame = m_named / "Juegos";
+    CreateDirectoryA(noGame.c_str(), nullptr);
+    WriteBytes(noGame + "\\on.ini", "the player's own");
+    const std::string refused = ErrorShown(Exception(kNoGameText));
     struct Case {
         std::string arguments;
         DWORD exitCode;
@@ -89,16 +99,16 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
         {"/version:2.0B /folder:\"" + m_named.Path() + "\"", 0, "Cambiado a Empires 2.0B!", m_named.Path(), "TESTFILE2"},
         {"/version:2.0", 0, "Cambiado a Empires 2.0!", m_stored.Path(), "TESTFILE"},  // aok.ini's folder
         {"/VERSION:2.0a /folder:" + m_named.Path() + "\\", 0, "Cambiado a Empires 2.0A!", m_named.Path(), "TESTFILE2"},
-        {"/version:2.0A /folder:\"" + missing + "\"", 1,
-         ErrorShown(EFCreateError(missing + "\\Empires2.exe", ERROR_PATH_NOT_FOUND)), "", nullptr},
+        {"/version:2.0A /folder:\"" + missing + "\"", 1, refused, "", nullptr},
+        {"/version:2.0 /folder:\"" + noGame + "\"", 1, refused, "", nullptr},
         {"/version:2.1", 2, kUsage, "", nullptr},
         {"/folder:\"" + m_named.Path() + "\"", 2, kUsage, "", nullptr},
         {"/version:2.0 /carpeta:x", 2, kUsage, "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        DeleteFileA((m_named / "Empires2.exe").c_str());
-        DeleteFileA((m_stored / "Empires2.exe").c_str());
+        WriteBytes(m_named / "Empires2.exe", "old game");
+        WriteBytes(m_stored / "Empires2.exe", "old game");
         OwnConsole console;
         if (!console.IsMade()) {
             ADD_FAILURE() << "no console for the program to borrow";
@@ -112,11 +122,12 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
         if (c.exe) {
             EXPECT_TRUE(HoldsBytes(c.folder + "\\Empires2.exe", ProgramEntry(c.exe)));
         } else {
-            EXPECT_FALSE(Exists(m_named / "Empires2.exe"));
-            EXPECT_FALSE(Exists(m_stored / "Empires2.exe"));
+            EXPECT_EQ(ReadBytes(m_named / "Empires2.exe"), "old game");
+            EXPECT_EQ(ReadBytes(m_stored / "Empires2.exe"), "old game");
         }
     }
     EXPECT_EQ(Exists(m_named / "on.ini"), false);  // 2.0A after 2.0B took the marker away
+    EXPECT_TRUE(FolderHolds(noGame, {{"on.ini", "the player's own"}}));
     EXPECT_EQ(ReadBytes(m_program / "aok.ini"), m_ini);  // a named folder is not stored
 }
 
@@ -126,8 +137,7 @@ TEST_F(CommandLineTest, WithoutAConsoleTheUsualBoxShowsTheLine)
     struct Case { std::string arguments; DWORD exitCode; std::string text; bool hasIcon; };
     const Case cases[] = {
         {"/version:2.0B", 0, "Cambiado a Empires 2.0B!", false},
-        {"/version:2.0 /folder:\"" + (m_named / "gone") + "\"", 1,
-         ErrorShown(EFCreateError(m_named / "gone\\Empires2.exe", ERROR_PATH_NOT_FOUND)), true},
+        {"/version:2.0 /folder:\"" + (m_named / "gone") + "\"", 1, ErrorShown(Exception(kNoGameText)), true},
         {"/version", 2, kUsage, false},
     };
     for (const Case& c : cases) {
@@ -144,34 +154,101 @@ TEST_F(CommandLineTest, WithoutAConsoleTheUsualBoxShowsTheLine)
 
 // The second process of the repeat with administrator rights writes its message into the
 // result file the first one made. As administrator it must not write through whatever
-// someone put in that file's place in the player's temporary folder.
+// someone put in that file's place in the player's temporary folder; then it ends with its
+// own code, so that the first one does not take the missing result for a success.
 TEST_F(CommandLineTest, ResultGoesOnlyIntoTheEmptyTemporaryFileItWasMadeFor)
 {
     const std::string victim = m_named / "victim.txt";
-    WriteBytes(victim, "a file the player's programs could not write");
-    struct Case { const char* name; std::string fileName; std::string before; bool isLinkToVictim; bool isWritten; };
+    const std::string emptyVictim = m_named / "empty.txt";
+    enum class Link { None, Hard, Unix };
+    struct Case { const char* name; std::string fileName; std::string before; Link link; std::string target; bool isWritten; };
     const Case cases[] = {
-        {"the empty temporary file", "tro1A2B.tmp", "", false, true},
-        {"a temporary name that already holds something", "tro1A2C.tmp", "keep me", false, false},
-        {"another name of a file elsewhere", "tro1A2D.tmp", "", true, false},
-        {"a name that is not a temporary file's", "aok-result.txt", "", false, false},
+        {"the empty temporary file", "tro1A2B.tmp", "", Link::None, "", true},
+        {"a temporary name that already holds something", "tro1A2C.tmp", "keep me", Link::None, "", false},
+        {"another name of a file elsewhere", "tro1A2D.tmp", "", Link::Hard, victim, false},
+        {"another name of an empty file elsewhere", "tro1A2E.tmp", "", Link::Hard, emptyVictim, false},
+        {"a link to an empty file elsewhere", "tro1A2F.tmp", "", Link::Unix, emptyVictim, false},
+        {"a name that is not a temporary file's", "aok-result.txt", "", Link::None, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        WriteBytes(victim, "a file the player's programs could not write");
+        WriteBytes(emptyVictim, "");
         const std::string result = m_named / c.fileName;
-        if (c.isLinkToVictim)
-            EXPECT_TRUE(CreateHardLinkA(result.c_str(), victim.c_str(), nullptr));
+        if (c.link == Link::Hard)
+            EXPECT_TRUE(CreateHardLinkA(result.c_str(), c.target.c_str(), nullptr));
+        else if (c.link == Link::Unix)
+            EXPECT_TRUE(MakeUnixLink(result, c.target));
         else
             WriteBytes(result, c.before);
         const std::string arguments = "/version:2.0 /folder:\"" + m_stored.Path() + "\" /result:\"" + result + "\"";
         ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{arguments, false, false});
-        EXPECT_EQ(app.WaitForExit(), 0u);
+        EXPECT_EQ(app.WaitForExit(), c.isWritten ? 0u : 3u);
         if (c.isWritten)
             EXPECT_EQ(ReadBytes(result), "Cambiado a Empires 2.0!");
-        else if (c.isLinkToVictim)
-            EXPECT_EQ(ReadBytes(victim), "a file the player's programs could not write");
-        else
+        else if (c.link == Link::None)
             EXPECT_EQ(ReadBytes(result), c.before);
+        EXPECT_EQ(ReadBytes(victim), "a file the player's programs could not write");
+        EXPECT_EQ(ReadBytes(emptyVictim), "");
         DeleteFileA(result.c_str());
+    }
+}
+
+// The repeat with administrator rights refuses a game folder that a link of the player's
+// would turn into another place: a folder of its path or a game file that is a link. Wine
+// makes only Unix links (see MakeUnixLink); a plain run, with the player's own rights,
+// switches through them.
+TEST_F(CommandLineTest, ElevatedRepeatWritesThroughNoLink)
+{
+    TempFolder elsewhere;  // where the player could not write, in the real case
+    const std::string realGame = elsewhere / "AoK";
+    const std::string victim = elsewhere / "system.dll";
+    const std::string linkedFolder = m_named / "Juegos";
+    struct Case {
+        const char* name;
+        std::string gameFolder;  // as given with /folder
+        std::string link;        // made before the run
+        std::string target;
+        bool isElevated;
+        std::string refusedLink;  // empty: it switches
+    };
+    const Case cases[] = {
+        {"a folder of the path", linkedFolder + "\\AoK", linkedFolder, elsewhere.Path(), true, linkedFolder},
+        {"the game's executable", m_stored.Path(), m_stored / "Empires2.exe", victim, true, m_stored / "Empires2.exe"},
+        {"the add-on library", m_stored.Path(), m_stored / "age.dll", victim, true, m_stored / "age.dll"},
+        {"the executable's .bak", m_stored.Path(), m_stored / "Empires2.exe.bak", victim, true,
+         m_stored / "Empires2.exe.bak"},
+        {"a folder of the path, plain run", linkedFolder + "\\AoK", linkedFolder, elsewhere.Path(), false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateDirectoryA(realGame.c_str(), nullptr);
+        WriteBytes(realGame + "\\Empires2.exe", "old game");
+        WriteBytes(victim, "old game");
+        WriteBytes(m_stored / "Empires2.exe", "old game");
+        DeleteFileA(c.link.c_str());
+        if (!MakeUnixLink(c.link, c.target)) {
+            ADD_FAILURE() << "no link made at " << c.link;
+            continue;
+        }
+        const std::string result = m_named / "tro1B2C.tmp";
+        WriteBytes(result, "");
+        const std::string arguments = "/version:2.0 /folder:\"" + c.gameFolder + "\"" +
+                                      (c.isElevated ? " /result:\"" + result + "\"" : "");
+        ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{arguments, false, false});
+        if (c.refusedLink.empty()) {
+            EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0!");  // no console: the usual box
+            EXPECT_EQ(app.WaitForExit(), 0u);
+            EXPECT_TRUE(HoldsBytes(realGame + "\\Empires2.exe", ProgramEntry("TESTFILE")));
+        } else {
+            EXPECT_EQ(app.WaitForExit(), 1u);
+            EXPECT_EQ(ReadBytes(result), ELinkRefused(c.refusedLink).what());
+            EXPECT_EQ(ReadBytes(realGame + "\\Empires2.exe"), "old game");
+            EXPECT_EQ(ReadBytes(victim), "old game");
+            EXPECT_TRUE(FolderHolds(elsewhere.Path(), {{"AoK", "<folder>"}, {"system.dll", "old game"}}));
+        }
+        // Only the link goes, never what it leads to.
+        RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(c.link) + "\"");
+        RemoveTree(realGame);
     }
 }

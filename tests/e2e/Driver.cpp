@@ -413,3 +413,42 @@ std::string ProgramUnderTest::VisibleHint(DWORD timeoutMs) const
         return "";
     return TextOf(hint);
 }
+
+// Wine starts Linux programs through CreateProcess too, but gives no exit code for them:
+// the caller checks the effect.
+void RunLinux(std::string commandLine)
+{
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return;
+    WaitForSingleObject(process.hProcess, 30000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+// The Linux path of a Windows path, from Wine's own kernel32; empty outside Wine.
+std::string LinuxPathOf(const std::string& path)
+{
+    using ToUnix = char*(CDECL*)(const WCHAR*);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix)
+        return {};
+    const std::wstring wide(path.begin(), path.end());
+    char* unixPath = toUnix(wide.c_str());
+    const std::string result = unixPath ? unixPath : "";
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+bool MakeUnixLink(const std::string& link, const std::string& target)
+{
+    const std::string from = LinuxPathOf(link);
+    const std::string to = LinuxPathOf(target);
+    if (from.empty() || to.empty())
+        return false;
+    RunLinux("Z:\\bin\\ln -s \"" + to + "\" \"" + from + "\"");
+    return WaitFor([&] { return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000);
+}

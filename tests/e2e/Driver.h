@@ -121,3 +121,14 @@ std::string ProgramFolderOfThisProcessForTests();
 
 // The program's own embedded entry, read from its file.
 std::string ProgramEntry(const char* name);
+
+// Wine starts Linux programs through CreateProcess too, but gives no exit code for them:
+// the caller checks the effect. Waits up to 30 s.
+void RunLinux(std::string commandLine);
+// The Linux path of a Windows path, from Wine's own kernel32; empty outside Wine.
+std::string LinuxPathOf(const std::string& path);
+// A Unix symbolic link at link to target (both Windows paths), the only kind of link Wine
+// 8 makes: its CreateSymbolicLinkW reports success and makes nothing, and it refuses to set
+// a reparse point (a junction). Wine shows a linked folder as a reparse point whose tag it
+// cannot read, and a linked file as a plain file. False where it could not be made.
+bool MakeUnixLink(const std::string& link, const std::string& target);

@@ -11,22 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Errors.h"
+#include "core/GameFolder.h"
 
 namespace {
-
-// Wine starts Linux programs through CreateProcess too, but gives no exit code for them:
-// the caller checks the effect.
-void RunLinux(std::string commandLine)
-{
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return;
-    WaitForSingleObject(process.hProcess, 30000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-}
 
 // The error a new file in the folder meets; 0 when it can be made (it is deleted again).
 DWORD CreationErrorIn(const std::string& folder)
@@ -45,21 +32,6 @@ DWORD CreationErrorIn(const std::string& folder)
 bool AwaitCreationError(const std::string& folder, DWORD expected)
 {
     return WaitFor([&] { return CreationErrorIn(folder) == expected; }, 30000);
-}
-
-// The Linux path of a Windows path, from Wine's own kernel32; empty outside Wine.
-std::string LinuxPathOf(const std::string& path)
-{
-    using ToUnix = char*(CDECL*)(const WCHAR*);
-    const auto toUnix = reinterpret_cast<ToUnix>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix)
-        return {};
-    const std::wstring wide(path.begin(), path.end());
-    char* unixPath = toUnix(wide.c_str());
-    const std::string result = unixPath ? unixPath : "";
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return result;
 }
 
 // target shows source's files, read-only to everyone, root too, until destroyed.
@@ -116,20 +88,25 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         BeforeAnswer before;
         std::string outcome;  // the box after the answer; empty: none
         const char* exe;      // the executable's content afterwards: an entry, or null for the old one
+        bool isStoredWithoutBackslash = false;
     };
     TempFolder root;
     const std::string source = root / "rw";
     const std::string mounted = root / "ro";
     const std::string game = mounted + "\\AoK";
     const std::string refused = ErrorShown(EFCreateError(game + "\\Empires2.exe", ERROR_ACCESS_DENIED));
+    const std::string noGame = ErrorShown(Exception(kNoGameText));
     const Case cases[] = {
         {"administrator: nothing to offer", false, IDOK, BeforeAnswer::Nothing, "", nullptr},
         {"no", true, IDNO, BeforeAnswer::Nothing, "", nullptr},
         {"yes, and the second process may write", true, IDYES, BeforeAnswer::MakeWritable, "Cambiado a Empires 2.0!",
          "TESTFILE"},
         // Its own failure, not this one's, comes back: the folder is gone by the time it runs.
-        {"yes, and the second process fails", true, IDYES, BeforeAnswer::RemoveGameFolder,
-         ErrorShown(EFCreateError(game + "\\Empires2.exe", ERROR_PATH_NOT_FOUND)), nullptr},
+        {"yes, and the second process fails", true, IDYES, BeforeAnswer::RemoveGameFolder, noGame, nullptr},
+        // "...\\AoK" names the files "...\\AoKEmpires2.exe": the refused folder is the one above,
+        // which holds no game, and the repeat must not switch "AoK" instead.
+        {"yes, for a path stored without its backslash", true, IDYES, BeforeAnswer::MakeWritable, noGame, nullptr,
+         true},
     };
     CreateDirectoryA(source.c_str(), nullptr);
     CreateDirectoryA(mounted.c_str(), nullptr);
@@ -138,7 +115,7 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         CreateDirectoryA((source + "\\AoK").c_str(), nullptr);
         WriteBytes(source + "\\AoK\\Empires2.exe", "old game");
         TempFolder program;
-        WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game + "\\\r\n");
+        WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game + (c.isStoredWithoutBackslash ? "" : "\\") + "\r\n");
         ReadOnlyMount mount(source, mounted);
         if (!mount.IsReadOnly())
             GTEST_SKIP() << "a read-only bind mount needs root and Wine";
@@ -161,7 +138,9 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         const BoxContent first = app.AnswerBox(60000, c.answer);
         EXPECT_TRUE(first.hasIcon);
         EXPECT_EQ(first.hasYesAndNo, c.isLimited);
-        EXPECT_EQ(first.text, c.isLimited ? refused + "\r\r" + question : refused);
+        const std::string firstRefusal =
+            c.isStoredWithoutBackslash ? ErrorShown(EFCreateError(game + "Empires2.exe", ERROR_ACCESS_DENIED)) : refused;
+        EXPECT_EQ(first.text, c.isLimited ? firstRefusal + "\r\r" + question : firstRefusal);
         if (c.outcome.empty()) {
             EXPECT_TRUE(app.HasNoBox(1500));
         } else {

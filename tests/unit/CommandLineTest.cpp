@@ -87,12 +87,29 @@ TEST(CommandLine, FormattedSwitchReadsBackTheSame)
         {GameVersion::V20A, "T:\\  dos  espacios \\", "T:\\r.tmp"},
     };
     for (const Case& c : cases) {
-        const std::string arguments = FormatSwitchArguments(c.version, c.folder, c.resultFile);
+        const std::string arguments = FormatSwitchArguments(c.version, c.folder, c.resultFile).value_or("<refused>");
         const CommandLineRequest request = ParseCommandLine(arguments);
         SCOPED_TRACE(arguments);
         EXPECT_EQ(request.kind, Kind::Switch);
         EXPECT_STREQ(NameOf(request.version), NameOf(c.version));
         EXPECT_EQ(request.folder, c.folder);
         EXPECT_EQ(request.resultFile, c.resultFile);
+    }
+}
+
+// A double quote would end the quoted value early and turn the rest into other arguments
+// (here a second /folder and another file), so the command line is not built at all.
+TEST(CommandLine, QuoteInAValueIsRefusedWhenTheCommandLineIsBuilt)
+{
+    struct Case { const char* folder; const char* resultFile; };
+    const Case cases[] = {
+        {"C:\\Juegos\\AoK\" /folder:\"C:\\Windows\\", "C:\\Temp\\tro1.tmp"},
+        {"C:\\Juegos\\\"AoK\"\\", ""},
+        {"C:\\Juegos\\AoK\\", "C:\\Temp\\tro1.tmp\" /result:\"C:\\Windows\\win.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " | " + c.resultFile);
+        const std::optional<std::string> arguments = FormatSwitchArguments(GameVersion::V20, c.folder, c.resultFile);
+        EXPECT_FALSE(arguments.has_value()) << *arguments;
     }
 }

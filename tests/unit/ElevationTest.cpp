@@ -1,8 +1,10 @@
-// Which refusals of a switch offer the repeat with administrator rights: only the system's
-// own "access denied", never the program's refusal of a read-only file, which reads the same.
+// Which refusals of a switch offer the repeat with administrator rights (only those where
+// rights can help), what reaches the repeat, and how its outcome is read back.
 #include "core/Errors.h"
 #include "core/GameFileSwitch.h"
+#include "core/Handles.h"
 #include "core/PayloadStore.h"
+#include "ui/CommandLineRun.h"
 #include "ui/Elevation.h"
 
 #include "Files.h"
@@ -25,6 +27,57 @@ TEST(Elevation, OnlyTheSystemsAccessDeniedIsOffered)
     }
     SetFileAttributesA(exe.c_str(), FILE_ATTRIBUTE_NORMAL);
 
-    EXPECT_TRUE(IsSystemAccessDenied(EFCreateError(exe, ERROR_ACCESS_DENIED)));
-    EXPECT_FALSE(IsSystemAccessDenied(EFCreateError(exe, ERROR_SHARING_VIOLATION)));
+    // Rights help only where the system refuses for lack of them.
+    const std::string folderNamedLikeTheGame = game / "age.dll";
+    CreateDirectoryA(folderNamedLikeTheGame.c_str(), nullptr);
+    const std::string held = game / "on.ini";
+    WriteBytes(held, "held");
+    const FileHandle holder(CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder.IsValid());
+    struct Case { const char* name; std::string path; DWORD error; bool isOffered; };
+    const Case cases[] = {
+        {"a file the folder refused to create", game / "new.ini", ERROR_ACCESS_DENIED, true},
+        {"a folder named like a game file", folderNamedLikeTheGame, ERROR_ACCESS_DENIED, false},
+        {"a file another program holds", held, ERROR_ACCESS_DENIED, false},
+        {"a file this player may write after all", exe, ERROR_ACCESS_DENIED, false},
+        {"a sharing violation", exe, ERROR_SHARING_VIOLATION, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSystemAccessDenied(EFCreateError(c.path, c.error)), c.isOffered);
+    }
+}
+
+TEST(Elevation, LocalFolderReachesTheRepeatUnchanged)
+{
+    TempFolder folder;
+    for (const std::string& path : {folder.Path() + "\\", std::string("C:\\windows\\"), std::string("\\\\servidor\\juegos\\AoK\\")})
+        EXPECT_EQ(UniversalPathOf(path), path);
+}
+
+// The repeat's exit code alone is not its outcome: a 0 without a message is no success.
+TEST(Elevation, OutcomeOfTheRepeatNeedsItsResult)
+{
+    TempFolder folder;
+    const std::string noResult = "El cambio con permisos de administrador no ha dejado su resultado: "
+                                 "compruebe la versi\xf3n del juego";
+    struct Case { const char* name; DWORD exitCode; const char* result; bool isSwitched; std::string message; };
+    const Case cases[] = {
+        {"switched", 0, "Cambiado a Empires 2.0!", true, "Cambiado a Empires 2.0!"},
+        {"0 with an empty result", 0, "", false, noResult},
+        {"0 with no result file", 0, nullptr, false, noResult},
+        {"the result could not be written", kResultNotWrittenExitCode, "", false, noResult},
+        {"failed", 1, "Cannot create file", false, "Cannot create file"},
+        {"ended without a word", 1, "", false, "El cambio con permisos de administrador no ha terminado"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string result = folder / "tro1.tmp";
+        DeleteFileA(result.c_str());
+        if (c.result)
+            WriteBytes(result, c.result);
+        const ElevatedOutcome outcome = ReadElevatedOutcome(c.exitCode, result);
+        EXPECT_EQ(outcome.isSwitched, c.isSwitched);
+        EXPECT_EQ(outcome.message, c.message);
+    }
 }

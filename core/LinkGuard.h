@@ -1,0 +1,46 @@
+// LinkGuard.h: keeps a process with administrator rights from writing through a link.
+//
+// The repeat of a switch with administrator rights works in a game folder whose path the
+// player's programs may have shaped: a junction (which any user may make in a folder he can
+// write) or a symbolic link at a game file or at a folder of the path would send the
+// administrator's writes where the player could not write himself. Such a link is refused.
+// Not refused: links that only administrators can change (the system's own junctions, such
+// as "C:\Documents and Settings"), and reparse points that redirect nothing (cloud files
+// whose contents are fetched on use, deduplicated files).
+#pragma once
+#include "Errors.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The refusal; the message names the link.
+class ELinkRefused : public Exception {
+public:
+    explicit ELinkRefused(const std::string& linkPath);
+};
+
+// The first link that could redirect a write to the game files (all in one folder): a
+// folder of their path, one of the files, their .bak or a side file a switch makes beside
+// them. nullopt when there is none.
+std::optional<std::string> FindRedirectingLink(const std::vector<std::string>& gameFiles);
+
+// True for a reparse point that sends its opener to another name (a junction, a symbolic
+// link: the "name surrogate" tags), or whose tag is unknown (0) and that is no file kept
+// elsewhere (offline, recalled on access). Cloud placeholders and the like are no links.
+bool IsRedirectingReparsePoint(DWORD reparseTag, DWORD attributes);
+
+// True when the security descriptor lets nobody but the system and Administrators change
+// the object: its owner is one of them and no entry allows anyone else to write, delete or
+// change its permissions.
+bool IsChangeableOnlyByAdministrators(PSECURITY_DESCRIPTOR descriptor);
+
+// The path the open handle leads to, as the system resolved it ("C:\Juegos\AoK\Empires2.exe",
+// links followed); empty where the system cannot tell (Windows XP).
+std::string FinalPathOf(HANDLE file);
+
+// True when path, opened without following a link, is that very file or folder under that
+// name: its handle's final path is the final path of its folder plus its name.
+bool IsReachedByItsOwnName(HANDLE file, const std::string& path);
