@@ -159,7 +159,7 @@ DecodedPicture StoredBanner()
 struct WindowAtDpi {
     explicit WindowAtDpi(const ScreenDpi& dpiSetting, int dpi)
     {
-        dpiSetting.Set(dpi);
+        EXPECT_TRUE(dpiSetting.Set(dpi)) << "cannot set the screen DPI to " << dpi;
         app.emplace(folder.Path(), folder.Path());
         SetCursorPos(2, 2);  // no hint over the window
         Sleep(800);          // painted

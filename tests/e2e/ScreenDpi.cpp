@@ -1,8 +1,6 @@
 // ScreenDpi.cpp: the user's LogPixels value, changed for a test and always put back.
 #include "ScreenDpi.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
 constexpr char kDesktopKey[] = "Control Panel\\Desktop";
@@ -29,15 +27,13 @@ ScreenDpi::ScreenDpi(DWORD dpi)
     PutBackScreenDpi();
     DWORD before = kNoValue;
     ReadDword(kDesktopKey, kDpiValue, before);
-    if (!WriteDword(kKeptKey, kKeptValue, before))
-        ADD_FAILURE() << "cannot keep the DPI value aside";
+    m_isKeptAside = WriteDword(kKeptKey, kKeptValue, before);
     Set(dpi);
 }
 
-void ScreenDpi::Set(DWORD dpi) const
+bool ScreenDpi::Set(DWORD dpi) const
 {
-    if (!WriteDword(kDesktopKey, kDpiValue, dpi))
-        ADD_FAILURE() << "cannot set the DPI to " << dpi;
+    return m_isKeptAside && WriteDword(kDesktopKey, kDpiValue, dpi);
 }
 
 ScreenDpi::~ScreenDpi()

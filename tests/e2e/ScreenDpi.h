@@ -14,7 +14,11 @@ public:
     ScreenDpi(const ScreenDpi&) = delete;
     ScreenDpi& operator=(const ScreenDpi&) = delete;
     ~ScreenDpi();
-    void Set(DWORD dpi) const;
+    // False when the DPI could not be set, or the value before not kept aside.
+    bool Set(DWORD dpi) const;
+
+private:
+    bool m_isKeptAside = false;
 };
 
 // Undoes a change that a killed run left; does nothing when there is none.
