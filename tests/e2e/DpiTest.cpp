@@ -173,8 +173,8 @@ class DpiTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // Screen coordinates as they are: the program is aware of its DPI, and Wine would
-        // otherwise map its window's rectangles to this process's DPI.
+        // Rectangles in real screen pixels: the program is aware of its DPI, and Windows maps
+        // a window's rectangles for a process that is not to that process's own DPI.
         SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
     }
     ScreenDpi m_dpi{96};
