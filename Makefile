@@ -56,6 +56,7 @@ dist: build-i686
 
 screenshot: build-i686
 	@scripts/screenshot $(I686)/Trobelin.exe docs/window.png 12
+	@scripts/screenshot $(I686)/Trobelin.exe docs/window-150.png 12 144
 
 clean:
 	rm -rf $(BUILD)

@@ -1,10 +1,12 @@
 // StartupBench.cpp: from process creation to the main window shown, painted and waiting
 // for input, for Trobelin.exe against a minimal window program, alternating in one run.
-// Also the peak working set of each. Runs inside a Wine virtual desktop (scripts/in-desktop).
+// Also the peak working set of each, and both start-ups again at 144 DPI (150 %), where the
+// program scales its pictures. Runs inside a Wine virtual desktop (scripts/in-desktop).
 #include <windows.h>
 #include <psapi.h>
 
 #include "Median.h"
+#include "tests/e2e/ScreenDpi.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,24 +106,48 @@ int main(int argc, char** argv)
     const std::string work = std::string(temp) + "trobelin-startup-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(work.c_str(), nullptr);  // no aok.ini there: a first start
 
-    std::vector<double> trobelinTimes, minimalTimes;
+    std::vector<double> trobelinTimes, minimalTimes, trobelinTimes144, minimalTimes144;
     std::vector<SIZE_T> trobelinPeaks, minimalPeaks;
+    // One round: the program, then the minimal window, each started afresh.
+    auto measureRound = [&](std::vector<double>& trobelinRound, std::vector<double>& minimalRound,
+                            std::vector<SIZE_T>* trobelinPeak, std::vector<SIZE_T>* minimalPeak) {
+        const Measure a = StartOnce(trobelin, work, "TrobelinMainWindow");
+        const Measure b = StartOnce(minimal, work, "MinimalWindow");
+        if (!a.isOk || !b.isOk)
+            return false;
+        trobelinRound.push_back(a.seconds);
+        minimalRound.push_back(b.seconds);
+        if (trobelinPeak) {
+            trobelinPeak->push_back(a.peakWorkingSet);
+            minimalPeak->push_back(b.peakWorkingSet);
+        }
+        return true;
+    };
     StartOnce(trobelin, work, "TrobelinMainWindow");  // warm the file cache for both
     StartOnce(minimal, work, "MinimalWindow");
     for (int i = 0; i < rounds; ++i) {
-        const Measure a = StartOnce(trobelin, work, "TrobelinMainWindow");
-        const Measure b = StartOnce(minimal, work, "MinimalWindow");
-        if (!a.isOk || !b.isOk) {
+        if (!measureRound(trobelinTimes, minimalTimes, &trobelinPeaks, &minimalPeaks)) {
             std::printf("a window did not appear (round %d)\n", i);
             return Finish(1);
         }
-        trobelinTimes.push_back(a.seconds);
-        minimalTimes.push_back(b.seconds);
-        trobelinPeaks.push_back(a.peakWorkingSet);
-        minimalPeaks.push_back(b.peakWorkingSet);
+    }
+    {
+        // Every program started meanwhile sees 144 DPI; the value before comes back after.
+        const ScreenDpi dpi144(144);
+        if (!dpi144.Set(144)) {
+            std::printf("cannot set the screen DPI to 144\n");
+            return Finish(1);
+        }
+        for (int i = 0; i < rounds; ++i) {
+            if (!measureRound(trobelinTimes144, minimalTimes144, nullptr, nullptr)) {
+                std::printf("a window did not appear at 144 DPI (round %d)\n", i);
+                return Finish(1);
+            }
+        }
     }
     RemoveDirectoryA(work.c_str());
     const double t = Median(trobelinTimes), m = Median(minimalTimes);
+    const double t144 = Median(trobelinTimes144), m144 = Median(minimalTimes144);
     std::printf("rounds: %d (alternating)\n", rounds);
     std::printf("start-up to first paint, Trobelin:  %.1f ms\n", t * 1000);
     std::printf("start-up to first paint, minimal:   %.1f ms\n", m * 1000);
@@ -130,5 +156,9 @@ int main(int argc, char** argv)
                 static_cast<unsigned long>(Median(trobelinPeaks) / 1024),
                 static_cast<unsigned long>(Median(minimalPeaks) / 1024),
                 double(Median(trobelinPeaks)) / double(Median(minimalPeaks)));
+    std::printf("at 144 DPI, Trobelin:               %.1f ms\n", t144 * 1000);
+    std::printf("at 144 DPI, minimal:                %.1f ms\n", m144 * 1000);
+    std::printf("ratio at 144 DPI:                   %.3f (Trobelin at 144 against at 96: %.3f)\n", t144 / m144,
+                t144 / t);
     return Finish(0);
 }

@@ -2,8 +2,9 @@
 //   name | kind | left | top | width | height | text | hint | font | font height |
 //   flags | colour | background | tab order | event
 // Lines starting with '#' and blank lines are skipped. Flags are comma-separated words.
-// An image row's text names its picture resource: a JPEG drawn at its natural size, or
-// with the flag "fit" a bitmap shrunk to the area.
+// An image row's text names its picture resource: a JPEG drawn at its natural size (scaled
+// as the rest by the screen's DPI / 96) and cut to the area, or with the flag "fit" a bitmap
+// shrunk to the area.
 #include "FormLayout.h"
 
 #include "../core/ModuleResource.h"

@@ -90,6 +90,26 @@ bool IsBitmapFont(HFONT font)
     return isMeasured && !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
 }
 
+// Moves a window's frame into the primary screen's work area (the screen less the taskbar)
+// where part of it lies outside: scaled for a high DPI, the window may not fit at its designed
+// place. A frame larger than the area keeps its top left corner, and so its title bar, inside.
+void MoveIntoWorkArea(RECT& frame)
+{
+    RECT area;
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0))
+        return;
+    LONG dx = 0, dy = 0;
+    if (frame.right > area.right)
+        dx = area.right - frame.right;
+    if (frame.left + dx < area.left)
+        dx = area.left - frame.left;
+    if (frame.bottom > area.bottom)
+        dy = area.bottom - frame.bottom;
+    if (frame.top + dy < area.top)
+        dy = area.top - frame.top;
+    OffsetRect(&frame, dx, dy);
+}
+
 std::string ExpandText(const std::string& text)
 {
     return text == "$host" ? kWebSiteHost : text;
@@ -143,6 +163,7 @@ void MainWindow::Create()
     RECT frame{0, 0, Scale(form.width), Scale(form.height)};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     OffsetRect(&frame, form.left - frame.left, form.top - frame.top);
+    MoveIntoWorkArea(frame);
     CreateTopLevel(kWindowClassName, form.text.c_str(), style, 0, frame);
     if (!Handle())
         throw std::runtime_error("the main window could not be created");
@@ -202,7 +223,7 @@ void MainWindow::CreateControl(const LayoutRow& row, int id)
         // Pictures are painted by the window itself, below its child controls.
         control.picture = row.isFitted ? LoadFittedBitmap(Application::Instance(), row.text.c_str(),
                                                           Scale(row.width), Scale(row.height))
-                                       : LoadJpegPicture(Application::Instance(), row.text.c_str());
+                                       : LoadJpegPicture(Application::Instance(), row.text.c_str(), m_dpi);
         break;
     case ControlKind::Form:
         break;

@@ -1,4 +1,4 @@
-// Pictures.cpp: decodes the banner JPEG and shrinks the title bitmap into screen-ready bitmaps.
+// Pictures.cpp: decodes the banner JPEG and sizes both pictures into screen-ready bitmaps.
 #include "Pictures.h"
 
 #include "JpegDecoder.h"
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -24,9 +25,29 @@ private:
     HDC m_dc;
 };
 
+// A copy of source (width x height) stretched to newWidth x newHeight with the system's
+// smoothing filter. Halftone wants its brush origin set after the mode is chosen.
+Bitmap StretchedCopy(HBITMAP source, int width, int height, int newWidth, int newHeight)
+{
+    const HDC screen = GetDC(nullptr);
+    Bitmap copy(CreateCompatibleBitmap(screen, newWidth, newHeight));
+    ReleaseDC(nullptr, screen);
+    if (!copy.Get())
+        return copy;
+    MemoryDc from, to;
+    const HGDIOBJ oldFrom = SelectObject(from.Get(), source);
+    const HGDIOBJ oldTo = SelectObject(to.Get(), copy.Get());
+    SetStretchBltMode(to.Get(), HALFTONE);
+    SetBrushOrgEx(to.Get(), 0, 0, nullptr);
+    StretchBlt(to.Get(), 0, 0, newWidth, newHeight, from.Get(), 0, 0, width, height, SRCCOPY);
+    SelectObject(to.Get(), oldTo);
+    SelectObject(from.Get(), oldFrom);
+    return copy;
+}
+
 }  // namespace
 
-Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName)
+Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName, int dpi)
 {
     Picture picture;
     const std::optional<std::string_view> jpeg = FindResourceBytes(instance, resourceName, kRawDataType);
@@ -51,6 +72,15 @@ Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName)
     std::memcpy(bits, decoded.pixels.data(), decoded.pixels.size());
     picture.width = decoded.width;
     picture.height = decoded.height;
+    if (dpi == 96)
+        return picture;  // drawn as decoded, not filtered
+    const int width = MulDiv(decoded.width, dpi, 96), height = MulDiv(decoded.height, dpi, 96);
+    Bitmap scaled = StretchedCopy(picture.bitmap.Get(), decoded.width, decoded.height, width, height);
+    if (!scaled.Get())
+        return picture;  // better at its natural size than none
+    picture.bitmap = std::move(scaled);
+    picture.width = width;
+    picture.height = height;
     return picture;
 }
 
@@ -65,17 +95,9 @@ Picture LoadFittedBitmap(HINSTANCE instance, const char* resourceName, int maxWi
     const int width = std::min(maxWidth, MulDiv(size.bmWidth, maxHeight, size.bmHeight));
     const int height = std::min(maxHeight, MulDiv(size.bmHeight, width, size.bmWidth));
 
-    const HDC screen = GetDC(nullptr);
-    picture.bitmap = Bitmap(CreateCompatibleBitmap(screen, width, height));
-    ReleaseDC(nullptr, screen);
-    MemoryDc from, to;
-    const HGDIOBJ oldFrom = SelectObject(from.Get(), source.Get());
-    const HGDIOBJ oldTo = SelectObject(to.Get(), picture.bitmap.Get());
-    SetStretchBltMode(to.Get(), HALFTONE);
-    SetBrushOrgEx(to.Get(), 0, 0, nullptr);
-    StretchBlt(to.Get(), 0, 0, width, height, from.Get(), 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
-    SelectObject(to.Get(), oldTo);
-    SelectObject(from.Get(), oldFrom);
+    picture.bitmap = StretchedCopy(source.Get(), size.bmWidth, size.bmHeight, width, height);
+    if (!picture.bitmap.Get())
+        return Picture();
     picture.width = width;
     picture.height = height;
     return picture;

@@ -12,9 +12,10 @@ struct Picture {
     int height = 0;
 };
 
-// The JPEG stored under resourceName, decoded from the executable's image (no file).
+// The JPEG stored under resourceName, decoded from the executable's image (no file), at
+// dpi / 96 times its size in pixels, with the smoothing filter (as decoded at 96 dots per inch).
 // A corrupt picture gives an empty one: the window goes on without it.
-Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName);
+Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName, int dpi);
 
 // The bitmap stored under resourceName, shrunk with its proportions kept to fit
 // maxWidth x maxHeight, with the smoothing filter.

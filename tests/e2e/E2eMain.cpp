@@ -2,6 +2,7 @@
 // desktop whose launcher loses the exit code, so the code also goes to TROBELIN_EXIT_FILE.
 #include "ChildProcesses.h"
 #include "Driver.h"
+#include "ScreenDpi.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     EndChildrenWithThisProcess();
+    PutBackScreenDpi();  // a case killed while it had changed the DPI must not leave it so
     ::testing::InitGoogleTest(&argc, argv);
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--program=", 10) == 0)

@@ -1,5 +1,6 @@
 // The look of the real window, read from the screen: bevels, colours and slanted texts.
 #include "Driver.h"
+#include "ScreenPixels.h"
 
 #include "TempFolder.h"
 
@@ -11,53 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A copy of what the screen shows of one window, taken after it has painted.
-class ScreenPixels {
-public:
-    explicit ScreenPixels(HWND window)
-    {
-        GetWindowRect(window, &m_frame);
-        m_width = m_frame.right - m_frame.left;
-        m_height = m_frame.bottom - m_frame.top;
-        m_pixels.resize(static_cast<size_t>(m_width) * m_height);
-        const HDC screen = GetDC(nullptr);
-        const HDC memory = CreateCompatibleDC(screen);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = m_width;
-        info.bmiHeader.biHeight = -m_height;  // top-down
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, m_width, m_height, screen, m_frame.left, m_frame.top, SRCCOPY);
-        GdiFlush();
-        const auto* source = static_cast<const DWORD*>(bits);
-        for (size_t i = 0; i < m_pixels.size(); ++i)
-            m_pixels[i] = RGB((source[i] >> 16) & 0xFF, (source[i] >> 8) & 0xFF, source[i] & 0xFF);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-    }
-
-    // The colour at a point of the screen.
-    COLORREF At(int x, int y) const
-    {
-        x -= m_frame.left;
-        y -= m_frame.top;
-        return x >= 0 && y >= 0 && x < m_width && y < m_height ? m_pixels[static_cast<size_t>(y) * m_width + x]
-                                                               : CLR_INVALID;
-    }
-
-private:
-    RECT m_frame{};
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<COLORREF> m_pixels;
-};
 
 std::string Hex(COLORREF color)
 {
@@ -125,7 +79,7 @@ protected:
 // and shows red letters on black inside it.
 TEST_F(LookTest, LinkTextsHaveASoftLoweredBevelAndRedLettersOnBlack)
 {
-    const ScreenPixels screen(m_app.MainWindow());
+    const ScreenPixels screen = ScreenPixels::OfWindow(m_app.MainWindow());
     const COLORREF outerDark = GetSysColor(COLOR_3DDKSHADOW), innerDark = GetSysColor(COLOR_BTNSHADOW);
     const COLORREF outerLight = GetSysColor(COLOR_BTNHIGHLIGHT), innerLight = GetSysColor(COLOR_3DLIGHT);
     for (const char* text : {"web ", "foro", "?"}) {
@@ -159,7 +113,7 @@ TEST_F(LookTest, LinkTextsHaveASoftLoweredBevelAndRedLettersOnBlack)
 
 TEST_F(LookTest, ItalicTextsLeanAndTheOthersStandUpright)
 {
-    const ScreenPixels screen(m_app.MainWindow());
+    const ScreenPixels screen = ScreenPixels::OfWindow(m_app.MainWindow());
     struct Case { const char* className; const char* text; int inset; bool (*isText)(COLORREF); bool isItalic; };
     const Case cases[] = {
         {"Button", "Cambiar", 3, IsDarkText, true},
