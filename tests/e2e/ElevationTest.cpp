@@ -89,6 +89,7 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         std::string outcome;  // the box after the answer; empty: none
         const char* exe;      // the executable's content afterwards: an entry, or null for the old one
         bool isStoredWithoutBackslash = false;
+        bool isReadOnlyFile = false;  // a CD's read-only bit, which this user cannot clear
     };
     TempFolder root;
     const std::string source = root / "rw";
@@ -107,13 +108,20 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         // which holds no game, and the repeat must not switch "AoK" instead.
         {"yes, for a path stored without its backslash", true, IDYES, BeforeAnswer::MakeWritable, noGame, nullptr,
          true},
+        // Start-up could not clear the bit, so it is no choice of the player's but a lack of
+        // rights: the repeat clears it and switches.
+        {"yes, for a read-only file the player cannot make writable", true, IDYES, BeforeAnswer::MakeWritable,
+         "Cambiado a Empires 2.0!", "TESTFILE", false, true},
     };
     CreateDirectoryA(source.c_str(), nullptr);
     CreateDirectoryA(mounted.c_str(), nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CreateDirectoryA((source + "\\AoK").c_str(), nullptr);
+        SetFileAttributesA((source + "\\AoK\\Empires2.exe").c_str(), FILE_ATTRIBUTE_NORMAL);
         WriteBytes(source + "\\AoK\\Empires2.exe", "old game");
+        if (c.isReadOnlyFile)
+            SetFileAttributesA((source + "\\AoK\\Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY);
         TempFolder program;
         WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game + (c.isStoredWithoutBackslash ? "" : "\\") + "\r\n");
         ReadOnlyMount mount(source, mounted);
