@@ -39,5 +39,5 @@ void ChooseGameFolder(AppState& state, MainView& view)
 
     view.ShowInfo(HoldsGame(state.ChosenFolder)
                       ? "Ruta actualizada"
-                      : "El directorio seleccionado no contiene Age of Empires, seleccione otro");
+                      : kNoGameInFolderText);
 }

@@ -53,6 +53,8 @@ private:
     HBRUSH BackgroundOf(const Control& control) const;
     void ClickFocusedButton();
     void SwitchVersion(GameVersion version);
+    void SwitchOrOfferElevation(GameVersion version);
+    void ShowInstalledVersion();
     void AddHints();
     void Paint();
     void DrawStaticText(const DRAWITEMSTRUCT& item);
@@ -70,5 +72,6 @@ private:
     HWND m_lastFocus = nullptr;
     HWND m_hints = nullptr;
     bool m_hasHints = false;
+    bool m_isPainted = false;
     int m_dpi = 96;
 };
