@@ -25,7 +25,7 @@ class ReportingView final : public MainView {
 public:
     void ShowGamePath(const std::string&) override {}
     void ShowInfo(const std::string& text) override { m_message = text; }
-    void BrowseForFolder(const std::string&, std::string&) override {}  // never asked: no "Cambiar" here
+    bool BrowseForFolder(const std::string&, std::string&) override { return false; }  // never asked: no "Cambiar" here
     const std::string& Message() const { return m_message; }
 
 private:

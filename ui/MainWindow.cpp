@@ -484,7 +484,7 @@ void MainWindow::ShowInstalledVersion()
         SetWindowTextA(label->window, InstalledVersionText(ReadInstalledVersion(g_appState)).c_str());
 }
 
-void MainWindow::BrowseForFolder(const std::string& title, std::string& folder)
+bool MainWindow::BrowseForFolder(const std::string& title, std::string& folder)
 {
-    RunFolderDialog(Handle(), title, folder);
+    return RunFolderDialog(Handle(), title, folder);
 }

@@ -62,7 +62,7 @@ private:
 
     void ShowGamePath(const std::string& text) override;
     void ShowInfo(const std::string& text) override;
-    void BrowseForFolder(const std::string& title, std::string& folder) override;
+    bool BrowseForFolder(const std::string& title, std::string& folder) override;
 
     FormLayout m_layout;
     Handler m_onCreate = nullptr;
