@@ -27,7 +27,7 @@ class SilentView : public MainView {
 public:
     void ShowGamePath(const std::string&) override {}
     void ShowInfo(const std::string&) override { ++confirmations; }
-    void BrowseForFolder(const std::string&, std::string&) override {}
+    bool BrowseForFolder(const std::string&, std::string&) override { return false; }
     int confirmations = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -43,16 +44,21 @@ bool TakeOption(const std::string& word, const char* name, std::string& value)
     return true;
 }
 
+bool IsOption(const std::string& word)
+{
+    return !word.empty() && word[0] == '/';
+}
+
 }  // namespace
 
 CommandLineRequest ParseCommandLine(const std::string& arguments)
 {
     CommandLineRequest request;
     const std::vector<std::string> words = SplitArguments(arguments);
-    if (words.empty())
+    if (std::none_of(words.begin(), words.end(), IsOption))
         return request;
     request.kind = CommandLineRequest::Kind::Invalid;
-    bool hasVersion = false, hasFolder = false, hasResult = false;
+    bool hasVersion = false, hasStatus = false, hasFolder = false, hasResult = false;
     for (const std::string& word : words) {
         std::string value;
         if (TakeOption(word, "version", value) && !hasVersion) {
@@ -61,6 +67,8 @@ CommandLineRequest ParseCommandLine(const std::string& arguments)
                 return request;
             request.version = *version;
             hasVersion = true;
+        } else if (lstrcmpiA(word.c_str(), "/status") == 0 && !hasStatus) {
+            hasStatus = true;
         } else if (TakeOption(word, "folder", value) && !hasFolder && !value.empty()) {
             request.folder = value;
             if (request.folder.back() != '\\' && request.folder.back() != '/')
@@ -73,8 +81,10 @@ CommandLineRequest ParseCommandLine(const std::string& arguments)
             return request;
         }
     }
-    if (hasVersion)
+    if (hasVersion && !hasStatus)
         request.kind = CommandLineRequest::Kind::Switch;
+    else if (hasStatus && !hasVersion && !hasResult)
+        request.kind = CommandLineRequest::Kind::Status;
     return request;
 }
 

@@ -1,5 +1,7 @@
-// CommandLine.h: the arguments that switch a version without opening the window.
+// CommandLine.h: the arguments that switch a version, or ask which one is installed,
+// without opening the window.
 //   Trobelin.exe /version:2.0|2.0A|2.0B [/folder:"C:\Juegos\AoK"]
+//   Trobelin.exe /status [/folder:"C:\Juegos\AoK"]
 // The program's elevated repeat of a switch adds /result:"file" (see ui/Elevation.h).
 #pragma once
 #include "GameVersion.h"
@@ -7,12 +9,13 @@
 #include <optional>
 #include <string>
 
-inline constexpr char kUsageText[] = "Uso: Trobelin.exe /version:2.0|2.0A|2.0B [/folder:\"carpeta\"]";
+inline constexpr char kUsageText[] = "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status) [/folder:\"carpeta\"]";
 
 struct CommandLineRequest {
     enum class Kind {
-        OpenWindow,  // no arguments at all
+        OpenWindow,  // no "/" option at all: none, or a file dropped on the program's icon
         Switch,
+        Status,      // the installed version
         Invalid,     // anything else: the usage line is shown
     };
     Kind kind = Kind::OpenWindow;
@@ -21,8 +24,10 @@ struct CommandLineRequest {
     std::string resultFile;  // empty: the message goes to the console or a box
 };
 
-// Parses the arguments after the program's name, as WinMain receives them. Names are
-// matched in any case, each may appear once. A value may be quoted in whole or in part;
+// Parses the arguments after the program's name, as WinMain receives them. Only "/" options
+// make a command-line run; words without one alone open the window, beside options they are
+// an error (a folder given without /folder: must not switch another). Names are matched in
+// any case, each may appear once. A value may be quoted in whole or in part;
 // backslashes are plain characters, so "C:\Juegos\AoK\" keeps its last backslash.
 CommandLineRequest ParseCommandLine(const std::string& arguments);
 

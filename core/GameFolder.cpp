@@ -2,6 +2,7 @@
 #include "GameFolder.h"
 
 #include "GameFiles.h"
+#include "InstallerRecord.h"
 #include "SettingsFile.h"
 
 #include <windows.h>
@@ -12,6 +13,11 @@ bool IsExistingFolder(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool HoldsStoredGame(const AppState& state)
+{
+    return !state.StoredGamePath.empty() && FileExists(state.StoredGamePath + "empires2.exe");
 }
 
 }  // namespace
@@ -27,7 +33,13 @@ void ChooseGameFolder(AppState& state, MainView& view)
     // The dialog may only preselect a folder that still exists.
     if (!IsExistingFolder(state.ChosenFolder))
         state.ChosenFolder.clear();
-    view.BrowseForFolder("Seleccionar directorio AOK", state.ChosenFolder);
+    // A newcomer's dialog opens where the game's installer put the game. That is only where
+    // it opens: a cancel still means nothing chosen.
+    std::string folder = state.ChosenFolder;
+    if (folder.empty() && !HoldsStoredGame(state))
+        folder = GameFolderFromInstaller();
+    if (view.BrowseForFolder("Seleccionar directorio AOK", folder))
+        state.ChosenFolder = folder;
 
     if (HoldsGame(state.ChosenFolder)) {
         SettingsFile settings(state.ProgramFolder + kSettingsFileName);

@@ -9,9 +9,9 @@ public:
     // Shows a confirmation or refusal and returns once the user has closed it.
     virtual void ShowInfo(const std::string& text) = 0;
     // Runs the folder dialog with folder preselected. On confirm, sets folder to the chosen
-    // path; on cancel leaves it as it is, and the command goes on with that folder. Throws
-    // when no dialog can be shown, so that a missing dialog never reads as the player's answer.
-    virtual void BrowseForFolder(const std::string& title, std::string& folder) = 0;
+    // path and returns true; on cancel leaves it as it is and returns false. Throws when no
+    // dialog can be shown, so that a missing dialog never reads as the player's answer.
+    virtual bool BrowseForFolder(const std::string& title, std::string& folder) = 0;
     // Called about every 50 ms while a switch waits for another copy of the program to
     // finish its own, with the time waited so far; a window keeps painting meanwhile.
     virtual void WaitForOtherCopy(unsigned long waitedMs) { (void)waitedMs; }

@@ -7,9 +7,11 @@
 #include "../core/GameFolder.h"
 #include "../core/GameVersion.h"
 #include "../core/Handles.h"
+#include "../core/InstalledVersion.h"
 #include "../core/LinkGuard.h"
 #include "../core/LoadSettings.h"
 #include "../core/MainView.h"
+#include "../core/SettingsFile.h"
 
 #include <windows.h>
 
@@ -24,7 +26,7 @@ class ReportingView final : public MainView {
 public:
     void ShowGamePath(const std::string&) override {}
     void ShowInfo(const std::string& text) override { m_message = text; }
-    void BrowseForFolder(const std::string&, std::string&) override {}  // never asked: no "Cambiar" here
+    bool BrowseForFolder(const std::string&, std::string&) override { return false; }  // never asked: no "Cambiar" here
     const std::string& Message() const { return m_message; }
 
 private:
@@ -34,6 +36,7 @@ private:
 struct Outcome {
     int exitCode = 0;
     std::string message;  // Windows-1252; for a failure, as the error box receives it
+    bool isFailure = false;  // shown as an error
 };
 
 Outcome Switch(const CommandLineRequest& request)
@@ -64,10 +67,26 @@ Outcome Switch(const CommandLineRequest& request)
         SwitchTo(request.version, state, view);
         return {0, view.Message()};
     } catch (const std::exception& failure) {
-        return {1, failure.what()};
+        return {1, failure.what(), true};
     } catch (...) {
-        return {1, "Unexpected failure"};
+        return {1, "Unexpected failure", true};
     }
+}
+
+// Only reads: a question changes nothing in the game folder, not even what a killed switch
+// left there (the window and the next switch finish that).
+Outcome Status(const CommandLineRequest& request)
+{
+    AppState state;
+    state.StoredGamePath = request.folder;
+    if (state.StoredGamePath.empty())
+        state.StoredGamePath = SettingsFile(ProgramFolderOfThisProcess() + kSettingsFileName)
+                                   .Read(kSettingsSection, kSettingsKey, "");
+    DeriveGameFiles(state, state.StoredGamePath);
+    const InstalledVersion version = ReadInstalledVersion(state);
+    if (version == InstalledVersion::NoGame)
+        return {1, kNoGameText};
+    return {version == InstalledVersion::Unknown ? 1 : 0, InstalledVersionText(version)};
 }
 
 // Only into the empty temporary file that the program which asked for the result made.
@@ -94,6 +113,47 @@ bool WriteResultFile(const std::string& path, const std::string& message)
     return isPlainEmptyFile &&
            WriteFile(file.Get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr) &&
            written == message.size();
+}
+
+// The console's code page, which "type" and the console's programs read a file in; the OEM
+// code page when the program was started without a console.
+UINT ConsoleCodePage()
+{
+    const bool isAttached = AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
+    const UINT codePage = GetConsoleOutputCP();
+    if (isAttached)
+        FreeConsole();
+    return codePage ? codePage : GetOEMCP();
+}
+
+// Text of the program (ANSI code page) in another code page, through UTF-16.
+std::string Recode(const std::string& text, UINT codePage)
+{
+    const int wideLength = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), wideLength);
+    const int length = WideCharToMultiByte(codePage, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string recoded(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), wideLength, recoded.data(), length, nullptr, nullptr);
+    return recoded;
+}
+
+// "Trobelin.exe /status > estado.txt" or "| find" in a batch file: the caller handed this
+// program a file or a pipe as its standard output. A program of the windows subsystem has
+// one only then. The line is written in the console's code page, as console programs write,
+// so that "type estado.txt" shows its accented letters right.
+bool WriteToRedirectedOutput(const std::string& line)
+{
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!output || output == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD type = GetFileType(output);
+    if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE)
+        return false;
+    const std::string bytes = Recode(line + "\r\n", ConsoleCodePage());
+    DWORD written = 0;
+    return WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
 }
 
 // A program of the windows subsystem gets no console of its own; it borrows the one of the
@@ -128,14 +188,15 @@ bool WriteToParentConsole(const std::string& line)
 int RunCommandLine(const CommandLineRequest& request)
 {
     const Outcome outcome = request.kind == CommandLineRequest::Kind::Switch ? Switch(request)
-                                                                             : Outcome{2, kUsageText};
+                            : request.kind == CommandLineRequest::Kind::Status ? Status(request)
+                                                                                 : Outcome{2, kUsageText};
     if (!request.resultFile.empty())
         return WriteResultFile(request.resultFile, outcome.message) ? outcome.exitCode : kResultNotWrittenExitCode;
     if (outcome.message.empty())
         return outcome.exitCode;
-    const std::string line = outcome.exitCode == 1 ? ErrorBoxText(outcome.message) : outcome.message;
-    if (!WriteToParentConsole(line)) {
-        if (outcome.exitCode == 1)
+    const std::string line = outcome.isFailure ? ErrorBoxText(outcome.message) : outcome.message;
+    if (!WriteToRedirectedOutput(line) && !WriteToParentConsole(line)) {
+        if (outcome.isFailure)
             ErrorBox(outcome.message);
         else
             InfoBox(outcome.message);

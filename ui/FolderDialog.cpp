@@ -75,7 +75,7 @@ ItemIdList ParsePath(const std::string& path)
 
 }  // namespace
 
-void RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
+bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
 {
     const ShellLibrary& shell = ShellLibrary::Get();
     // A dialog that cannot open is no answer from the player: it must not read as a cancel.
@@ -103,9 +103,10 @@ void RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
         *chosen.Put() = shell.BrowseForFolder(&browse);
     }
     if (!chosen.Get())
-        return;
+        return false;
     char path[MAX_PATH] = {};
     if (!shell.PathFromIdList(chosen.Get(), path))
-        return;
+        return false;
     folder = path;
+    return true;
 }

@@ -5,6 +5,6 @@
 #include <string>
 
 // Shows the dialog with folder preselected when it is not empty. On confirm sets folder to
-// the chosen file-system path; on cancel, or a choice that is no file-system folder, leaves it.
-// Throws Exception when the system has no folder dialog to show.
-void RunFolderDialog(HWND owner, const std::string& title, std::string& folder);
+// the chosen file-system path and returns true; on cancel, or a choice that is no file-system
+// folder, leaves it and returns false. Throws Exception when the system has no folder dialog.
+bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder);

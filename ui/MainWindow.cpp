@@ -14,6 +14,7 @@
 #include "../core/LoadSettings.h"
 #include "../core/Errors.h"
 #include "../core/GameVersion.h"
+#include "../core/InstalledVersion.h"
 
 #include <commctrl.h>
 
@@ -30,6 +31,9 @@ constexpr char kScalableSansSerif[] = "Microsoft Sans Serif";
 // A switch waits silently for a moment; longer, the caption says why nothing happens.
 constexpr unsigned long kWaitNoticeAfterMs = 3000;
 constexpr char kWaitingCaption[] = "Trobelin - esperando: otra copia de Trobelin est\xe1 cambiando el juego";
+constexpr char kInstalledVersionLabel[] = "Label4";
+// Posted by the first paint: the installed version is read once the window shows.
+constexpr UINT kShowInstalledVersion = WM_APP + 1;
 
 struct NamedHandler {
     const char* name;
@@ -385,6 +389,15 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_PAINT:
         Paint();
+        // Reading the game files takes a moment on a cold disk; the player sees the window
+        // first, and the label is filled right after.
+        if (!m_isPainted) {
+            m_isPainted = true;
+            PostMessageA(Handle(), kShowInstalledVersion, 0, 0);
+        }
+        return 0;
+    case kShowInstalledVersion:
+        ShowInstalledVersion();
         return 0;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -434,14 +447,38 @@ void MainWindow::OnCreate()
 void MainWindow::OnVersion20Click() { SwitchVersion(GameVersion::V20); }
 void MainWindow::OnVersion20AClick() { SwitchVersion(GameVersion::V20A); }
 void MainWindow::OnVersion20BClick() { SwitchVersion(GameVersion::V20B); }
-void MainWindow::OnChooseFolderClick() { ChooseGameFolder(g_appState, *this); }
+
+void MainWindow::OnChooseFolderClick()
+{
+    try {
+        ChooseGameFolder(g_appState, *this);
+    } catch (...) {
+        ShowInstalledVersion();
+        throw;
+    }
+    ShowInstalledVersion();
+}
+
 void MainWindow::OnWebsiteClick() { OpenAddress(kWebSiteAddress); }
 void MainWindow::OnForumClick() { OpenAddress(kForumAddress); }
 void MainWindow::OnAboutClick() { InfoBox(kAboutText); }
 
+// The label follows every switch: a failed one has put the old files back, and the label
+// shows them before the error box does.
+void MainWindow::SwitchVersion(GameVersion version)
+{
+    try {
+        SwitchOrOfferElevation(version);
+    } catch (...) {
+        ShowInstalledVersion();
+        throw;
+    }
+    ShowInstalledVersion();
+}
+
 // A game under Program Files refuses a player without administrator rights; the error box
 // then offers to repeat the switch with them. Any other failure goes to the usual box.
-void MainWindow::SwitchVersion(GameVersion version)
+void MainWindow::SwitchOrOfferElevation(GameVersion version)
 {
     try {
         SwitchTo(version, g_appState, *this);
@@ -495,12 +532,20 @@ void MainWindow::ShowGamePath(const std::string& text)
         SetWindowTextA(box->window, text.c_str());
 }
 
+// A confirmation shows over the window as it now is.
 void MainWindow::ShowInfo(const std::string& text)
 {
+    ShowInstalledVersion();
     InfoBox(text);
 }
 
-void MainWindow::BrowseForFolder(const std::string& title, std::string& folder)
+void MainWindow::ShowInstalledVersion()
 {
-    RunFolderDialog(Handle(), title, folder);
+    if (const Control* label = FindControl(kInstalledVersionLabel))
+        SetWindowTextA(label->window, InstalledVersionText(ReadInstalledVersion(g_appState)).c_str());
+}
+
+bool MainWindow::BrowseForFolder(const std::string& title, std::string& folder)
+{
+    return RunFolderDialog(Handle(), title, folder);
 }

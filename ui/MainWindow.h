@@ -55,6 +55,8 @@ private:
     HBRUSH BackgroundOf(const Control& control) const;
     void ClickFocusedButton();
     void SwitchVersion(GameVersion version);
+    void SwitchOrOfferElevation(GameVersion version);
+    void ShowInstalledVersion();
     void AddHints();
     void Paint();
     void DrawStaticText(const DRAWITEMSTRUCT& item);
@@ -62,7 +64,7 @@ private:
 
     void ShowGamePath(const std::string& text) override;
     void ShowInfo(const std::string& text) override;
-    void BrowseForFolder(const std::string& title, std::string& folder) override;
+    bool BrowseForFolder(const std::string& title, std::string& folder) override;
     void WaitForOtherCopy(unsigned long waitedMs) override;
     void EndWaiting();
 
@@ -74,6 +76,7 @@ private:
     HWND m_lastFocus = nullptr;
     HWND m_hints = nullptr;
     bool m_hasHints = false;
+    bool m_isPainted = false;
     int m_dpi = 96;
     std::optional<DisabledWindows> m_waitingWindows;  // while a switch waits for another copy
     bool m_isShowingWait = false;

@@ -59,7 +59,60 @@ private:
     bool m_isMade = false;
 };
 
-constexpr char kUsage[] = "Uso: Trobelin.exe /version:2.0|2.0A|2.0B [/folder:\"carpeta\"]";
+constexpr char kUsage[] = "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status) [/folder:\"carpeta\"]";
+constexpr char kNoGame[] = "El directorio seleccionado no contiene Age of Empires, seleccione otro";
+
+// A line of the program (Windows-1252) as a console program writes it into a file: in the
+// console's code page, which is the OEM one where no console says otherwise.
+std::string InOemCodePage(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(static_cast<size_t>(
+        MultiByteToWideChar(1252, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()))));
+    std::string bytes(wide.size() * 2, '\0');
+    bytes.resize(static_cast<size_t>(WideCharToMultiByte(GetOEMCP(), 0, wide.data(), static_cast<int>(wide.size()),
+                                                         bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr)));
+    return bytes;
+}
+
+// What the program writes to a file or pipe the driver hands it as its standard output.
+struct Captured {
+    DWORD exitCode = STILL_ACTIVE;
+    std::string bytes;
+    bool hasWindowOrBox = false;
+};
+
+Captured RunWithOutput(const std::string& programFolder, const std::string& arguments, bool isPipe)
+{
+    Captured captured;
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE reader = nullptr, writer = nullptr;
+    const std::string file = programFolder + "\\salida.txt";
+    if (isPipe) {
+        if (!CreatePipe(&reader, &writer, &inheritable, 0))
+            return captured;
+        SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
+    } else {
+        writer = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS, 0, nullptr);
+    }
+    {
+        ProgramUnderTest app(programFolder, programFolder, StartOptions{arguments, false, false, writer});
+        CloseHandle(writer);  // the program holds its own copy; the pipe ends with it
+        captured.exitCode = app.WaitForExit();
+        captured.hasWindowOrBox = app.MainWindow() || !app.HasNoBox(0);
+    }
+    if (isPipe) {
+        char buffer[1024];
+        DWORD read = 0;
+        while (ReadFile(reader, buffer, sizeof buffer, &read, nullptr) && read > 0)
+            captured.bytes.append(buffer, read);
+        CloseHandle(reader);
+    } else {
+        captured.bytes = ReadBytes(file);
+        DeleteFileA(file.c_str());
+    }
+    return captured;
+}
 
 // A program folder whose aok.ini names one game folder; the command line may name another.
 // Both hold a game.
@@ -142,7 +195,9 @@ TEST_F(CommandLineTest, WithoutAConsoleTheUsualBoxShowsTheLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{c.arguments, false, false});
+        StartOptions options{c.arguments, false, false};
+        options.hasNoStandardHandles = true;
+        ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
         const BoxContent box = app.AnswerBox();
         EXPECT_EQ(box.caption, "Trobelin");
         EXPECT_EQ(box.text, c.text);
@@ -251,4 +306,77 @@ TEST_F(CommandLineTest, ElevatedRepeatWritesThroughNoLink)
         RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(c.link) + "\"");
         RemoveTree(realGame);
     }
+}
+
+// "Trobelin.exe /status > estado.txt" and "| find" in a batch file: the line goes to the file
+// or pipe the program was handed, in the code page "type" shows right.
+TEST_F(CommandLineTest, StatusAndSwitchesAnswerIntoARedirectedOutput)
+{
+    WriteBytes(m_stored / "Empires2.exe", ProgramEntry("TESTFILE2"));
+    WriteBytes(m_stored / "age.dll", ProgramEntry("TESTFILE3"));
+    WriteBytes(m_stored / "on.ini", ProgramEntry("TESTFILE4"));
+    WriteBytes(m_named / "Empires2.exe", "a patched executable");
+    const std::string empty = m_named / "vacio";
+    CreateDirectoryA(empty.c_str(), nullptr);
+    struct Case { std::string arguments; bool isPipe; DWORD exitCode; std::string line; };
+    const Case cases[] = {
+        {"/status", false, 0, "Versi\xf3n instalada: 2.0B"},  // the folder in aok.ini
+        {"/status", true, 0, "Versi\xf3n instalada: 2.0B"},
+        {"/status /folder:\"" + m_named.Path() + "\"", false, 1, "Versi\xf3n instalada: desconocida"},
+        {"/status /folder:\"" + empty + "\"", true, 1, kNoGame},
+        {"/status /version:2.0", false, 2, kUsage},
+        {"/version:2.0A", true, 0, "Cambiado a Empires 2.0A!"},
+        {"/STATUS", false, 0, "Versi\xf3n instalada: 2.0A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments + (c.isPipe ? " | pipe" : " > file"));
+        const Captured captured = RunWithOutput(m_program.Path(), c.arguments, c.isPipe);
+        EXPECT_EQ(captured.exitCode, c.exitCode);
+        EXPECT_EQ(captured.bytes, InOemCodePage(c.line + "\r\n"));
+        EXPECT_FALSE(captured.hasWindowOrBox);
+    }
+    EXPECT_FALSE(Exists(m_stored / "on.ini"));
+    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), m_ini);
+}
+
+// The command prompt's own redirection, and the file shown with "type" in a console.
+TEST_F(CommandLineTest, StatusRedirectedByTheCommandPromptReadsRightWithType)
+{
+    WriteBytes(m_stored / "Empires2.exe", ProgramEntry("TESTFILE"));
+    const std::string program = m_program / "Trobelin.exe";
+    ASSERT_TRUE(CopyFileA(ProgramPath().c_str(), program.c_str(), FALSE));
+    const std::string file = m_named / "estado.txt";
+    OwnConsole console;
+    ASSERT_TRUE(console.IsMade());
+    const auto runCommand = [&](const std::string& command) {
+        std::string commandLine = "cmd.exe /c \"" + command + "\"";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, m_program.Path().c_str(),
+                            &startup, &process)) {
+            ADD_FAILURE() << "cannot start " << commandLine;
+            return;
+        }
+        WaitForSingleObject(process.hProcess, 60000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    };
+    runCommand("\"" + program + "\" /status > \"" + file + "\"");
+    // The prompt need not wait for a windows program; the file is complete once it ends a line.
+    const std::string expected = InOemCodePage("Versi\xf3n instalada: 2.0\r\n");
+    EXPECT_TRUE(WaitFor([&] { return ReadBytes(file) == expected; }, 60000)) << ReadBytes(file);
+    runCommand("type \"" + file + "\"");
+    EXPECT_EQ(console.Text(), "Versi\xf3n instalada: 2.0\n");
+}
+
+// A file dropped on the program's icon, or a shortcut with a stray word, opens the window.
+TEST_F(CommandLineTest, ADroppedFileOpensTheWindow)
+{
+    const std::string dropped = "\"" + (m_named / "partida guardada.gam") + "\"";
+    ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{dropped});
+    ASSERT_TRUE(app.MainWindow());
+    EXPECT_TRUE(app.HasNoBox(1000));
+    EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), m_stored.Path() + "\\");
+    EXPECT_EQ(app.Close(), 0u);
 }

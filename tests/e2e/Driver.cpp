@@ -190,10 +190,15 @@ ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::
         ADD_FAILURE() << "no limited token: error " << GetLastError();
         return;
     }
+    if (options.output || options.hasNoStandardHandles) {
+        startup.dwFlags |= STARTF_USESTDHANDLES;
+        startup.hStdOutput = options.output;
+    }
+    const BOOL inherits = options.output != nullptr;
     const BOOL isStarted =
-        token ? CreateProcessAsUserA(token, program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                     currentFolder.c_str(), &startup, &m_process)
-              : CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+        token ? CreateProcessAsUserA(token, program.c_str(), commandLine.data(), nullptr, nullptr, inherits, 0,
+                                     nullptr, currentFolder.c_str(), &startup, &m_process)
+              : CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, inherits, 0, nullptr,
                                currentFolder.c_str(), &startup, &m_process);
     if (token)
         CloseHandle(token);
@@ -249,6 +254,21 @@ HWND ProgramUnderTest::FindTopLevel(const char* className, bool (*accept)(HWND))
 HWND ProgramUnderTest::Control(const char* className, const char* text) const
 {
     return m_mainWindow ? FindWindowExA(m_mainWindow, nullptr, className, text) : nullptr;
+}
+
+HWND ProgramUnderTest::InstalledVersionLabel() const
+{
+    if (!m_mainWindow)
+        return nullptr;
+    const HWND found = ChildWindowFromPointEx(m_mainWindow, POINT{433, 209}, CWP_ALL);
+    return found != m_mainWindow ? found : nullptr;
+}
+
+std::string ProgramUnderTest::InstalledVersionShown(const std::string& awaited, DWORD timeoutMs) const
+{
+    std::string text;
+    WaitFor([&] { return (text = TextOf(InstalledVersionLabel())) == awaited; }, timeoutMs);
+    return text;
 }
 
 std::string ProgramUnderTest::TextOf(HWND window)

@@ -47,6 +47,10 @@ struct StartOptions {
     std::string arguments;     // after the program's name
     bool isLimited = false;    // with a token that is not elevated, as a player's without UAC consent
     bool waitsForWindow = true;
+    HANDLE output = nullptr;   // inheritable file or pipe handed to the program as its standard output
+    // Without any standard handles, as Explorer starts a program. Otherwise Wine hands the
+    // program the driver's own output (the test runner's pipe), as a batch file's would be.
+    bool hasNoStandardHandles = false;
 };
 
 class ProgramUnderTest {
@@ -63,6 +67,10 @@ public:
     // A child control by class and text, e.g. ("Button", "Version 2.0A").
     HWND Control(const char* className, const char* text) const;
     HWND PathBox() const { return Control("Edit", nullptr); }
+    // The label of the installed version, found by its place (its text changes).
+    HWND InstalledVersionLabel() const;
+    // That label's text once it is awaited, or whatever it is after the time.
+    std::string InstalledVersionShown(const std::string& awaited, DWORD timeoutMs = 10000) const;
     static std::string TextOf(HWND window);
 
     // Posts a click, so the driver is free while the program's handler runs.

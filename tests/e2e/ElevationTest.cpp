@@ -159,6 +159,8 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         EXPECT_TRUE(IsWindowEnabled(app.MainWindow()));
         if (c.exe) {
             EXPECT_TRUE(HoldsBytes(game + "\\Empires2.exe", ProgramEntry(c.exe)));
+            // The label shows what the second process installed.
+            EXPECT_EQ(app.InstalledVersionShown("Versi\xf3n instalada: 2.0"), "Versi\xf3n instalada: 2.0");
         } else if (c.before != BeforeAnswer::RemoveGameFolder) {
             EXPECT_EQ(ReadBytes(game + "\\Empires2.exe"), "old game");
         }

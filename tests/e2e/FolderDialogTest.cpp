@@ -2,6 +2,7 @@
 #include "Driver.h"
 
 #include "Files.h"
+#include "InstallerRegistry.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,45 @@ TEST_F(FolderDialogTest, ChosenFolderIsStoredAndPreselectedNextTime)
     app.Click(app.Control("Button", "Version 2.0A"));
     EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0A!");
     EXPECT_TRUE(HoldsBytes(m_game + "\\Empires2.exe", ProgramEntry("TESTFILE2")));
+    EXPECT_EQ(app.Close(), 0u);
+}
+
+// A newcomer's first dialog opens where the game's installer put the game; only OK takes it.
+TEST_F(FolderDialogTest, FirstDialogOpensWhereTheInstallerPutTheGame)
+{
+    GameInstallerRecord record;
+    if (!record.IsMade())
+        GTEST_SKIP() << "this machine has the game's own installation record";
+    record.Set("EXE Path", m_game + "\\EMPIRES2.EXE");
+    ProgramUnderTest app(m_program.Path(), m_program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    const HWND change = app.Control("Button", "Cambiar");
+
+    // Wine's first folder dialog in a process drops any preselection (a chosen folder's
+    // too), so the record's is checked from the second one on.
+    app.Click(change);
+    HWND dialog = app.WaitForFolderDialog();
+    ASSERT_TRUE(dialog);
+    ProgramUnderTest::PressButton(dialog, IDCANCEL);
+    EXPECT_EQ(app.AnswerBox().text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
+
+    app.Click(change);
+    dialog = app.WaitForFolderDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_game)), LeafOf(m_game));
+    ProgramUnderTest::PressButton(dialog, IDCANCEL);
+    EXPECT_EQ(app.AnswerBox().text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
+    EXPECT_FALSE(Exists(m_program / "aok.ini"));
+    EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), "");
+
+    app.Click(change);
+    dialog = app.WaitForFolderDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_game)), LeafOf(m_game));
+    ProgramUnderTest::PressButton(dialog, IDOK);
+    EXPECT_EQ(app.AnswerBox().text, "Ruta actualizada");
+    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), "[Ruta]\r\nPath=" + m_game + "\\\r\n");
+    EXPECT_EQ(app.InstalledVersionShown("Versi\xf3n instalada: desconocida"), "Versi\xf3n instalada: desconocida");
     EXPECT_EQ(app.Close(), 0u);
 }
 

@@ -9,7 +9,10 @@ using Kind = CommandLineRequest::Kind;
 
 const char* KindName(Kind kind)
 {
-    return kind == Kind::OpenWindow ? "window" : kind == Kind::Switch ? "switch" : "invalid";
+    return kind == Kind::OpenWindow ? "window"
+         : kind == Kind::Switch     ? "switch"
+         : kind == Kind::Status     ? "status"
+                                    : "invalid";
 }
 
 }  // namespace
@@ -39,7 +42,19 @@ TEST(CommandLine, ArgumentsGiveTheirRequest)
         {"/version:2.0 /folder:C:\\A /folder:C:\\B", Kind::Invalid, GameVersion::V20, "C:\\A\\"},
         {"/version:2.0 C:\\AoK", Kind::Invalid, GameVersion::V20, ""},
         {"/version 2.0", Kind::Invalid, GameVersion::V20, ""},
-        {"-version:2.0", Kind::Invalid, GameVersion::V20, ""},
+        {"-version:2.0", Kind::OpenWindow, GameVersion::V20, ""},  // not an option: a stray word
+        // A file dropped on the program's icon, or a shortcut's stray word: the window opens.
+        {"\"C:\\Juegos\\partida guardada.gam\"", Kind::OpenWindow, GameVersion::V20, ""},
+        {"C:\\AoK D:\\otra", Kind::OpenWindow, GameVersion::V20, ""},
+        {"C:\\AoK /version:2.0", Kind::Invalid, GameVersion::V20, ""},
+        {"/status", Kind::Status, GameVersion::V20, ""},
+        {"/STATUS /folder:\"C:\\Juegos\\AoK\"", Kind::Status, GameVersion::V20, "C:\\Juegos\\AoK\\"},
+        {"/folder:D:\\AoK /Status", Kind::Status, GameVersion::V20, "D:\\AoK\\"},
+        {"/status /status", Kind::Invalid, GameVersion::V20, ""},
+        {"/status:2.0", Kind::Invalid, GameVersion::V20, ""},
+        {"/status /version:2.0", Kind::Invalid, GameVersion::V20, ""},
+        {"/status /result:C:\\Temp\\tro1.tmp", Kind::Invalid, GameVersion::V20, ""},
+        {"/status C:\\AoK", Kind::Invalid, GameVersion::V20, ""},
         {"/?", Kind::Invalid, GameVersion::V20, ""},
         {"/versions:2.0", Kind::Invalid, GameVersion::V20, ""},
     };
@@ -49,6 +64,8 @@ TEST(CommandLine, ArgumentsGiveTheirRequest)
         EXPECT_STREQ(KindName(request.kind), KindName(c.kind));
         if (c.kind == Kind::Switch) {
             EXPECT_STREQ(NameOf(request.version), NameOf(c.version));
+        }
+        if (c.kind == Kind::Switch || c.kind == Kind::Status) {
             EXPECT_EQ(request.folder, c.folder);
             EXPECT_EQ(request.resultFile, "");
         }

@@ -12,7 +12,7 @@ class FakeView : public MainView {
 public:
     void ShowGamePath(const std::string& text) override { pathBox = text; }
     void ShowInfo(const std::string& text) override { infos.push_back(text); }
-    void BrowseForFolder(const std::string& title, std::string& folder) override
+    bool BrowseForFolder(const std::string& title, std::string& folder) override
     {
         dialogTitles.push_back(title);
         preselected.push_back(folder);
@@ -23,6 +23,7 @@ public:
         }
         if (answer)  // nullopt: cancelled
             folder = *answer;
+        return answer.has_value();
     }
 
     void WaitForOtherCopy(unsigned long waitedMs) override { waits.push_back(waitedMs); }

@@ -5,6 +5,7 @@
 
 #include "FakeView.h"
 #include "Files.h"
+#include "InstallerRegistry.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +124,65 @@ TEST_F(GameFolderTest, UnwritableSettingsFileKeepsTheOldPath)
     EXPECT_EQ(m_view.pathBox, before.StoredGamePath);
     EXPECT_EQ(m_state.ChosenFolder, m_root / "AoK2");
     EXPECT_EQ(m_view.infos, std::vector<std::string>{kAccepted});  // no second box
+}
+
+// A newcomer's dialog opens where the game's installer put the game, and only opens there.
+TEST_F(GameFolderTest, DialogOpensOnTheFolderTheInstallerRecorded)
+{
+    GameInstallerRecord record;
+    if (!record.IsMade())
+        GTEST_SKIP() << "this machine has the game's own installation record";
+    const std::string game = m_root / "AoK";
+    struct Case {
+        const char* name;
+        std::string installationDirectory;
+        std::string exePath;
+        std::string preselected;
+    };
+    const Case cases[] = {
+        {"installation folder", game, "", game},
+        {"installation folder with its backslash", game + "\\", "", game},
+        {"the executable's folder when there is no installation folder", "", game + "\\EMPIRES2.EXE", game},
+        {"the installation folder first", game, m_root / "Other\\EMPIRES2.EXE", game},
+        {"a folder without the game", m_root / "Other", "", ""},
+        {"a folder that is gone", m_root / "Gone", "", ""},
+        {"no record", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.Set("InstallationDirectory", c.installationDirectory);
+        record.Set("EXE Path", c.exePath);
+        AppState state;
+        state.ProgramFolder = m_program.Path() + "\\";
+        FakeView view;
+        view.answers = {std::nullopt};
+        ChooseGameFolder(state, view);
+        EXPECT_EQ(view.preselected, std::vector<std::string>{c.preselected});
+        // Cancel chooses nothing, whatever the dialog opened on.
+        EXPECT_EQ(view.infos, std::vector<std::string>{kRefused});
+        EXPECT_EQ(state.ChosenFolder, "");
+        EXPECT_FALSE(Exists(m_program / "aok.ini"));
+    }
+
+    // OK on it stores it, as any choice.
+    record.Set("InstallationDirectory", game);
+    m_view.answers = {game};
+    ChooseGameFolder(m_state, m_view);
+    EXPECT_EQ(m_view.preselected, std::vector<std::string>{game});
+    EXPECT_EQ(Ini(), "[Ruta]\r\nPath=" + game + "\\\r\n");
+
+    // A player whose stored folder holds the game, or who has chosen in this run, is not
+    // sent back to the installer's folder.
+    AppState stored;
+    stored.ProgramFolder = m_program.Path() + "\\";
+    stored.StoredGamePath = m_state.StoredGamePath;
+    FakeView view;
+    view.answers = {std::nullopt};
+    ChooseGameFolder(stored, view);
+    EXPECT_EQ(view.preselected, std::vector<std::string>{""});
+    record.Set("InstallationDirectory", m_root / "Other");
+    WriteBytes(m_root / "Other\\empires2.exe", "game");
+    m_view.answers = {std::nullopt};
+    ChooseGameFolder(m_state, m_view);
+    EXPECT_EQ(m_view.preselected.back(), game);
 }
