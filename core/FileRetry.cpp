@@ -41,10 +41,19 @@ DWORD RetryWhileHeld(std::initializer_list<const std::string*> paths, const std:
 {
     // The wait is counted in pauses, not read off a clock: a 32-bit program that Wine runs
     // through an emulator sees GetTickCount stand still.
+    bool isDenialTriedAgain = false;
     for (DWORD waited = 0;; waited += kRetryPauseMs) {
         const DWORD error = step();
-        if (!error || !IsHeldByAnotherProgram(error, paths))
-            return error;
+        if (!error)
+            return 0;
+        if (!IsHeldByAnotherProgram(error, paths)) {
+            // Nothing holds the files now, but something may have let go between the refusal
+            // and the look: one more try tells that apart from a lack of rights.
+            if (error != ERROR_ACCESS_DENIED || isDenialTriedAgain)
+                return error;
+            isDenialTriedAgain = true;
+            continue;
+        }
         if (waited >= kHeldFileWaitMs)
             return ERROR_SHARING_VIOLATION;
         Sleep(kRetryPauseMs);

@@ -93,8 +93,9 @@ void WritePrepared(const PlannedFile& file)
                                      nullptr));
         return out.IsValid() ? 0 : GetLastError();
     });
+    // A folder that refuses new files is about the game file; a name still held, about ours.
     if (openError)
-        throw EFCreateError(FullPathOf(prepared), openError);
+        throw EFCreateError(openError == ERROR_SHARING_VIOLATION ? FullPathOf(prepared) : file.fullPath, openError);
     if (file.entry.size > 0) {
         // One write straight from the loaded image. A full disk can report success with a
         // short count, so the count is what decides.
