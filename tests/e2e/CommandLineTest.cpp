@@ -239,10 +239,11 @@ TEST_F(CommandLineTest, ResultGoesOnlyIntoTheEmptyTemporaryFileItWasMadeFor)
         const std::string arguments = "/version:2.0 /folder:\"" + m_stored.Path() + "\" /result:\"" + result + "\"";
         ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{arguments, false, false});
         EXPECT_EQ(app.WaitForExit(), c.isWritten ? 0u : 3u);
-        if (c.isWritten)
+        if (c.isWritten) {
             EXPECT_EQ(ReadBytes(result), "Cambiado a Empires 2.0!");
-        else if (c.link == Link::None)
+        } else if (c.link == Link::None) {
             EXPECT_EQ(ReadBytes(result), c.before);
+        }
         EXPECT_EQ(ReadBytes(victim), "a file the player's programs could not write");
         EXPECT_EQ(ReadBytes(emptyVictim), "");
         DeleteFileA(result.c_str());
