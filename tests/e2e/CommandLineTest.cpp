@@ -291,7 +291,9 @@ TEST_F(CommandLineTest, ElevatedRepeatWritesThroughNoLink)
         WriteBytes(result, "");
         const std::string arguments = "/version:2.0 /folder:\"" + c.gameFolder + "\"" +
                                       (c.isElevated ? " /result:\"" + result + "\"" : "");
-        ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{arguments, false, false});
+        StartOptions options{arguments, false, false};
+        options.hasNoStandardHandles = true;  // a plain run then answers in its box
+        ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
         if (c.refusedLink.empty()) {
             EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0!");  // no console: the usual box
             EXPECT_EQ(app.WaitForExit(), 0u);
