@@ -140,8 +140,13 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
             // While the offer is up: the second process finds the folder as it is then.
             WaitFor([] { return FindWindowA("#32770", "Trobelin") != nullptr; }, 30000);
             EXPECT_TRUE(mount.MakeWritable());
-            if (c.before == BeforeAnswer::RemoveGameFolder)
-                RemoveTree(game);
+            if (c.before == BeforeAnswer::RemoveGameFolder) {
+                const bool isRemoved = WaitFor([&] {
+                    RemoveTree(game);  // again while something still has a file of it open
+                    return !Exists(game);
+                }, 30000);
+                EXPECT_TRUE(isRemoved) << "the game folder could not be removed";
+            }
         }
         const BoxContent first = app.AnswerBox(60000, c.answer);
         EXPECT_TRUE(first.hasIcon);
