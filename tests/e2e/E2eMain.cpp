@@ -1,24 +1,38 @@
 // E2eMain.cpp: GoogleTest's main for the end-to-end driver. It runs inside a Wine virtual
 // desktop whose launcher loses the exit code, so the code also goes to TROBELIN_EXIT_FILE.
+// --windows-version=winxp (or win7, ...) has Wine report that version to the program for
+// the whole run.
 #include "ChildProcesses.h"
 #include "Driver.h"
 #include "ScreenDpi.h"
+#include "WindowsVersion.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     EndChildrenWithThisProcess();
     PutBackScreenDpi();  // a case killed while it had changed the DPI must not leave it so
+    PutBackWindowsVersion();  // nor a run killed while it had the program see another version
     ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i)
+    std::unique_ptr<ReportedWindowsVersion> windowsVersion;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--program=", 10) == 0)
             SetProgramPath(argv[i] + 10);
-    const int result = RUN_ALL_TESTS();
+        else if (std::strncmp(argv[i], "--windows-version=", 18) == 0)
+            windowsVersion = std::make_unique<ReportedWindowsVersion>(argv[i] + 18);
+    }
+    int result = 1;
+    if (windowsVersion && !windowsVersion->IsSet())
+        std::fprintf(stderr, "cannot set the Windows version that Wine reports to the program\n");
+    else
+        result = RUN_ALL_TESTS();
+    windowsVersion.reset();
     std::fflush(stdout);
     if (const char* exitFile = std::getenv("TROBELIN_EXIT_FILE")) {
         if (FILE* file = std::fopen(exitFile, "w")) {
