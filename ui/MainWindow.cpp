@@ -19,6 +19,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -240,14 +241,67 @@ void MainWindow::CreateControl(const LayoutRow& row, int id)
         if (!control.window)
             throw std::runtime_error("the control " + row.name + " could not be created");
         control.font = row.fontFace.empty() ? Font() : MakeFont(row);
-        SendMessageA(control.window, WM_SETFONT,
-                     reinterpret_cast<WPARAM>(control.font.Get() ? control.font.Get() : m_formFont.Get()), FALSE);
+        SendMessageA(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(control)), FALSE);
         if (row.background.IsSet())
             control.background = Brush(CreateSolidBrush(row.background.Resolve()));
         if (row.isAutoSize)
             FitToText(control.window);
+        else
+            FitText(control);
     }
     m_controls.push_back(std::move(control));
+}
+
+HFONT MainWindow::FontOf(const Control& control) const
+{
+    if (control.fittedFont.Get())
+        return control.fittedFont.Get();
+    return control.font.Get() ? control.font.Get() : m_formFont.Get();
+}
+
+// The room a control's text has: its client area less what the control draws around it.
+TextBox MainWindow::TextBoxOf(const Control& control) const
+{
+    RECT client{};
+    GetClientRect(control.window, &client);
+    TextBox box{{client.right, client.bottom}, TextFlow::OneLine};
+    switch (control.row->kind) {
+    case ControlKind::Label:
+        box.flow = TextFlow::Wrapped;
+        break;
+    case ControlKind::StaticText:
+        box.flow = TextFlow::Wrapped;
+        if (control.row->isSunken) {  // the bevel's two edges of one pixel on each side
+            box.room.cx -= 4;
+            box.room.cy -= 4;
+        }
+        break;
+    case ControlKind::Button: {
+        const int margin = 3;  // the button's edge and the focus rectangle inside it
+        box.room.cx -= 2 * margin;
+        box.room.cy -= 2 * margin;
+        break;
+    }
+    case ControlKind::Edit:
+        box.room.cx = LONG_MAX;  // a long path scrolls; only the line's height must fit
+        break;
+    default:
+        break;
+    }
+    return box;
+}
+
+// Where the system lacks the designed face, its substitute may be wider or taller: the text
+// then takes a smaller size of it, so that no word goes missing. Where the face exists the
+// designed size fits and stays.
+void MainWindow::FitText(Control& control)
+{
+    const HFONT designed = control.font.Get() ? control.font.Get() : m_formFont.Get();
+    Font fitted = FontFittingText(designed, WindowTextOf(control.window), TextBoxOf(control));
+    if (!fitted.Get() && !control.fittedFont.Get())
+        return;  // the designed size, as it was
+    SendMessageA(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(fitted.Get() ? fitted.Get() : designed), TRUE);
+    control.fittedFont = std::move(fitted);  // only now is the old one no longer the control's
 }
 
 RECT MainWindow::ScaledRect(const LayoutRow& row) const
@@ -357,7 +411,7 @@ void MainWindow::DrawStaticText(const DRAWITEMSTRUCT& item)
     if (row.isSunken)
         DrawEdge(dc, &area, BDR_SUNKENOUTER | BDR_SUNKENINNER, BF_RECT | BF_SOFT | BF_ADJUST);
     const std::string text = WindowTextOf(item.hwndItem);
-    const HGDIOBJ oldFont = SelectObject(dc, control->font.Get() ? control->font.Get() : m_formFont.Get());
+    const HGDIOBJ oldFont = SelectObject(dc, FontOf(*control));
     SetTextColor(dc, TextColorOf(*control));
     SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
@@ -541,8 +595,10 @@ void MainWindow::ShowInfo(const std::string& text)
 
 void MainWindow::ShowInstalledVersion()
 {
-    if (const Control* label = FindControl(kInstalledVersionLabel))
+    if (Control* label = FindControl(kInstalledVersionLabel)) {
         SetWindowTextA(label->window, InstalledVersionText(ReadInstalledVersion(g_appState)).c_str());
+        FitText(*label);
+    }
 }
 
 bool MainWindow::BrowseForFolder(const std::string& title, std::string& folder)

@@ -3,6 +3,7 @@
 #include "FormLayout.h"
 #include "GdiObjects.h"
 #include "Pictures.h"
+#include "TextFit.h"
 #include "DisabledWindows.h"
 #include "Window.h"
 
@@ -37,7 +38,8 @@ private:
     struct Control {
         const LayoutRow* row = nullptr;
         HWND window = nullptr;
-        Font font;
+        Font font;        // the row's own font; empty: the window's
+        Font fittedFont;  // a smaller size of it, where the system's face is too wide for the text
         Brush background;
         Handler onClick = nullptr;
         Picture picture;
@@ -46,6 +48,9 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void CreateControl(const LayoutRow& row, int id);
     Font MakeFont(const LayoutRow& row) const;
+    HFONT FontOf(const Control& control) const;
+    TextBox TextBoxOf(const Control& control) const;
+    void FitText(Control& control);
     int Scale(int pixels) const;
     Control* FindControl(HWND window);
     Control* FindControl(const char* name);

@@ -1,0 +1,213 @@
+// Every text of the window whole in its control, measured inside the running program in the
+// font each control really got: in the tests' prefix, which has Wine's fonts and so the
+// designed faces, and in a new prefix of Debian's Wine without them, as Linux players have.
+#include "Driver.h"
+
+#include "Files.h"
+#include "TempFolder.h"
+
+#include "ui/FormLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFirstControlId = 100;  // the program numbers its controls in layout order from here
+
+// One control as the measuring library inside the program saw it.
+struct MeasuredControl {
+    int id = 0;
+    std::string className;
+    unsigned long style = 0;
+    SIZE client{};
+    std::string faceAsked;
+    long heightAsked = 0;
+    std::string faceGot;
+    long lineHeight = 0;
+    long lineWidth = 0;
+    SIZE wrapped{};        // wrapped at the client width
+    SIZE wrappedInside{};  // wrapped at the client width less a bevel of 2 on each side
+    std::string text;
+};
+
+std::vector<std::string> SplitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::istringstream stream(line);
+    for (std::string field; std::getline(stream, field, '\t');)
+        fields.push_back(field);
+    if (!line.empty() && line.back() == '\t')
+        fields.emplace_back();
+    return fields;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    return path.substr(0, path.find_last_of("\\/") + 1);
+}
+
+// Runs the 32-bit measuring library in the program through the 32-bit rundll32 and reads
+// its report. Empty when it could not run; the failure says why.
+std::vector<MeasuredControl> MeasureControls(HWND window, const std::string& reportPath)
+{
+    const std::string library = FolderOf(ProgramPath()) + "textfitprobe.dll";
+    if (GetFileAttributesA(library.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        ADD_FAILURE() << "no measuring library at " << library;
+        return {};
+    }
+    char windowHex[32];
+    std::snprintf(windowHex, sizeof windowHex, "%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)));
+    std::string commandLine = "C:\\windows\\syswow64\\rundll32.exe " + library + ",Probe " + windowHex + " " + reportPath;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        ADD_FAILURE() << "cannot start " << commandLine << ": error " << GetLastError();
+        return {};
+    }
+    const DWORD waited = WaitForSingleObject(process.hProcess, 120000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(waited, WAIT_OBJECT_0) << "the measuring did not end";
+
+    std::vector<MeasuredControl> controls;
+    std::istringstream report(ReadBytes(reportPath));
+    bool isComplete = false;
+    for (std::string line; std::getline(report, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == "end") {
+            isComplete = true;
+            break;
+        }
+        const std::vector<std::string> f = SplitTabs(line);
+        if (f.size() != 15) {
+            ADD_FAILURE() << "unreadable report line: " << line;
+            continue;
+        }
+        MeasuredControl c;
+        c.id = std::atoi(f[0].c_str());
+        c.className = f[1];
+        c.style = std::strtoul(f[2].c_str(), nullptr, 16);
+        c.client = {std::atol(f[3].c_str()), std::atol(f[4].c_str())};
+        c.faceAsked = f[5];
+        c.heightAsked = std::atol(f[6].c_str());
+        c.faceGot = f[7];
+        c.lineHeight = std::atol(f[8].c_str());
+        c.lineWidth = std::atol(f[9].c_str());
+        c.wrapped = {std::atol(f[10].c_str()), std::atol(f[11].c_str())};
+        c.wrappedInside = {std::atol(f[12].c_str()), std::atol(f[13].c_str())};
+        c.text = f[14];
+        controls.push_back(c);
+    }
+    EXPECT_TRUE(isComplete) << "the measuring library wrote no whole report to " << reportPath;
+    return controls;
+}
+
+// Why a control's text is not whole, as the standard controls draw it; empty when it is.
+std::string WhyNotWhole(const MeasuredControl& c)
+{
+    std::ostringstream why;
+    if (c.className == "Button") {
+        // The edge and the focus rectangle take 3 pixels on each side.
+        if (c.lineWidth > c.client.cx - 6 || c.lineHeight > c.client.cy - 6)
+            why << "one line of " << c.lineWidth << " x " << c.lineHeight << " in a button of " << c.client.cx << " x "
+                << c.client.cy;
+    } else if (c.className == "Edit") {
+        if (c.lineHeight > c.client.cy)  // the path scrolls sideways; only its height must fit
+            why << "a line " << c.lineHeight << " high in a box " << c.client.cy << " high";
+    } else if ((c.style & SS_TYPEMASK) == SS_OWNERDRAW) {
+        if (c.wrappedInside.cx > c.client.cx - 4 || c.wrappedInside.cy > c.client.cy - 4)
+            why << "wrapped to " << c.wrappedInside.cx << " x " << c.wrappedInside.cy << " inside a bevel of "
+                << c.client.cx - 4 << " x " << c.client.cy - 4;
+    } else if (!c.text.empty()) {
+        if (c.wrapped.cx > c.client.cx || c.wrapped.cy > c.client.cy)
+            why << "wrapped to " << c.wrapped.cx << " x " << c.wrapped.cy << " in a label of " << c.client.cx << " x "
+                << c.client.cy;
+    }
+    return why.str();
+}
+
+// Whether this system draws "MS Sans Serif" in that face, or substitutes another.
+bool HasFace(const char* face)
+{
+    LOGFONTA asked{};
+    asked.lfHeight = -11;
+    asked.lfCharSet = ANSI_CHARSET;
+    lstrcpynA(asked.lfFaceName, face, LF_FACESIZE);
+    const HFONT font = CreateFontIndirectA(&asked);
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, font);
+    char got[LF_FACESIZE] = {};
+    GetTextFaceA(screen, sizeof got, got);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return lstrcmpiA(got, face) == 0;
+}
+
+FormLayout ProgramLayout()
+{
+    const HMODULE image =
+        LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    FormLayout layout = ParseFormLayout(image ? LoadLayoutText(image, "MAINFORM") : std::string());
+    if (image)
+        FreeLibrary(image);
+    return layout;
+}
+
+}  // namespace
+
+// The longest texts the window shows: the path of a game folder and the unknown version.
+TEST(TextFitTest, EveryTextIsWholeInTheFontItsControlGot)
+{
+    const bool hasDesignedFaces = HasFace("MS Sans Serif");
+    if (std::getenv("TROBELIN_WITHOUT_WINE_FONTS")) {
+        ASSERT_FALSE(hasDesignedFaces) << "this prefix was to lack Wine's fonts, but has \"MS Sans Serif\"";
+    }
+
+    TempFolder program;
+    TempFolder game;
+    WriteBytes(game / "Empires2.exe", "not one of the versions");
+    WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game.Path() + "\\\r\n");
+    ProgramUnderTest app(program.Path(), program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    const std::string unknown = "Versi\xf3n instalada: desconocida";
+    ASSERT_EQ(app.InstalledVersionShown(unknown), unknown);
+
+    const std::vector<MeasuredControl> controls = MeasureControls(app.MainWindow(), program / "fit.txt");
+    ASSERT_FALSE(controls.empty());
+    const FormLayout layout = ProgramLayout();
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+
+    int substituted = 0;
+    for (const MeasuredControl& c : controls) {
+        SCOPED_TRACE(c.className + " \"" + c.text + "\" in \"" + c.faceGot + "\" (asked \"" + c.faceAsked + "\" " +
+                     std::to_string(c.heightAsked) + ")");
+        EXPECT_EQ(WhyNotWhole(c), "");
+        substituted += lstrcmpiA(c.faceAsked.c_str(), c.faceGot.c_str()) != 0;
+        const size_t row = static_cast<size_t>(c.id - kFirstControlId);
+        ASSERT_LT(row, layout.controls.size());
+        const LayoutRow& designed = layout.controls[row];
+        const int designedHeight = designed.fontFace.empty() ? layout.form.fontHeight : designed.fontHeight;
+        // Where the faces exist the window looks as designed: no text needed a smaller size.
+        if (hasDesignedFaces) {
+            EXPECT_EQ(c.heightAsked, MulDiv(designedHeight, dpi, 96)) << designed.name;
+        }
+    }
+    // Without the faces the controls really drew in substitutes, so the check above saw them.
+    if (!hasDesignedFaces) {
+        EXPECT_GT(substituted, 0);
+    }
+    EXPECT_TRUE(app.Close() == 0);
+}
