@@ -4,18 +4,20 @@
 namespace {
 HINSTANCE g_instance = nullptr;
 HWND g_mainWindow = nullptr;
-}
+}  // namespace
 
-void Application::Initialize(HINSTANCE instance)
+namespace Application {
+
+void Initialize(HINSTANCE instance)
 {
     g_instance = instance;
 }
 
-HINSTANCE Application::Instance() { return g_instance; }
-HWND Application::MainWindow() { return g_mainWindow; }
-void Application::SetMainWindow(HWND window) { g_mainWindow = window; }
+HINSTANCE Instance() { return g_instance; }
+HWND MainWindow() { return g_mainWindow; }
+void SetMainWindow(HWND window) { g_mainWindow = window; }
 
-int Application::Run()
+int Run()
 {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
@@ -27,3 +29,18 @@ int Application::Run()
     }
     return 0;  // nothing is saved on the way out
 }
+
+void DispatchPendingMessages(std::optional<int>& quit)
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quit = static_cast<int>(message.wParam);
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+}  // namespace Application

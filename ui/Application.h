@@ -1,20 +1,30 @@
-// Application.h: the process-wide application object: its title and its main window.
+// Application.h: the process-wide services: the program's instance and title, its main
+// window, and the message loop.
 #pragma once
 #include <windows.h>
 
+#include <optional>
+
 inline constexpr char kApplicationTitle[] = "Trobelin";
 
-class Application {
-public:
-    // Call once before any window is made.
-    static void Initialize(HINSTANCE instance);
-    static HINSTANCE Instance();
-    static const char* Title() { return kApplicationTitle; }
+namespace Application {
 
-    // The window that owns message boxes and dialogs; null until the main window exists.
-    static HWND MainWindow();
-    static void SetMainWindow(HWND window);
+// Call once before any window is made.
+void Initialize(HINSTANCE instance);
+HINSTANCE Instance();
+inline const char* Title() { return kApplicationTitle; }
 
-    // Runs the message loop until the main window is gone; returns the exit code.
-    static int Run();
-};
+// The window that owns message boxes and dialogs; null until the main window exists.
+HWND MainWindow();
+void SetMainWindow(HWND window);
+
+// Runs the message loop until the main window is gone; returns the exit code.
+int Run();
+
+// Dispatches the messages waiting for this thread, while a handler waits for something and
+// the window must keep painting. A WM_QUIT is kept in quit, not posted again at once (a
+// posted quit would come straight back and wake every wait): the caller posts it once it
+// has stopped waiting, and the main loop then ends.
+void DispatchPendingMessages(std::optional<int>& quit);
+
+}  // namespace Application

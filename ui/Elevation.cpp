@@ -16,6 +16,8 @@
 #include <windows.h>
 #include <winnetwk.h>
 
+#include <optional>
+
 namespace {
 
 constexpr char kCannotRepeatText[] = "No se puede repetir el cambio con permisos de administrador";
@@ -56,22 +58,11 @@ bool IsAdministratorsMember(const TokenFunctions& functions)
 // reach it: the caller has disabled the program's windows.
 void WaitPumpingMessages(HANDLE process)
 {
-    bool hasQuit = false;
-    int quitCode = 0;
-    while (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                hasQuit = true;
-                quitCode = static_cast<int>(message.wParam);
-                continue;
-            }
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
-    if (hasQuit)
-        PostQuitMessage(quitCode);  // for the main loop, once this handler has returned
+    std::optional<int> quit;
+    while (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+        Application::DispatchPendingMessages(quit);
+    if (quit)
+        PostQuitMessage(*quit);  // for the main loop, once this handler has returned
 }
 
 std::string ReadResultFile(const std::string& path)
@@ -97,6 +88,43 @@ std::string AbsoluteFolder(const std::string& folder)
     return absolute;
 }
 
+struct ElevatedStart {
+    bool isStarted = false;
+    DWORD error = 0;          // when not started
+    HANDLE process = nullptr;  // may be null although started
+};
+
+// Starts this program again, with administrator rights and the arguments.
+ElevatedStart StartSelfElevated(const ShellLibrary& shell, const std::string& arguments)
+{
+    char self[MAX_PATH * 4] = {};
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    SHELLEXECUTEINFOA execute{};
+    execute.cbSize = sizeof execute;
+    execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    execute.hwnd = Application::MainWindow();
+    execute.lpVerb = "runas";
+    execute.lpFile = self;
+    execute.lpParameters = arguments.c_str();
+    execute.nShow = SW_SHOWNORMAL;
+    if (!shell.ExecuteEx(&execute))
+        return {false, GetLastError(), nullptr};
+    return {true, 0, execute.hProcess};
+}
+
+// Waits for the process with the program's windows disabled, and closes it.
+DWORD WaitForExitCode(HANDLE process)
+{
+    {
+        DisabledWindows disabled;
+        WaitPumpingMessages(process);
+    }
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process, &exitCode);
+    CloseHandle(process);
+    return exitCode;
+}
+
 void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
 {
     const ShellLibrary& shell = ShellLibrary::Get();
@@ -115,34 +143,14 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
                  "\" lleva comillas (\"), que no pueden pasar a la l\xednea de comandos");
         return;
     }
-    const std::string& arguments = *formatted;
-    char self[MAX_PATH * 4] = {};
-    GetModuleFileNameA(nullptr, self, sizeof self);
-
-    SHELLEXECUTEINFOA execute{};
-    execute.cbSize = sizeof execute;
-    execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    execute.hwnd = Application::MainWindow();
-    execute.lpVerb = "runas";
-    execute.lpFile = self;
-    execute.lpParameters = arguments.c_str();
-    execute.nShow = SW_SHOWNORMAL;
-    if (!shell.ExecuteEx(&execute)) {
-        const DWORD error = GetLastError();
+    const ElevatedStart started = StartSelfElevated(shell, *formatted);
+    if (!started.isStarted) {
         DeleteFileA(resultPath);
-        if (error != ERROR_CANCELLED)  // the player said no to the system's prompt
-            ErrorBox(std::string(kCannotRepeatText) + ". " + SystemErrorText(error));
+        if (started.error != ERROR_CANCELLED)  // the player said no to the system's prompt
+            ErrorBox(std::string(kCannotRepeatText) + ". " + SystemErrorText(started.error));
         return;
     }
-    DWORD exitCode = 1;
-    if (execute.hProcess) {
-        {
-            DisabledWindows disabled;
-            WaitPumpingMessages(execute.hProcess);
-        }
-        GetExitCodeProcess(execute.hProcess, &exitCode);
-        CloseHandle(execute.hProcess);
-    }
+    const DWORD exitCode = started.process ? WaitForExitCode(started.process) : 1;
     const ElevatedOutcome outcome = ReadElevatedOutcome(exitCode, resultPath);
     DeleteFileA(resultPath);
     if (outcome.isSwitched)
@@ -167,6 +175,14 @@ bool CanRightsHelp(const std::string& path)
     const DWORD error = GetLastError();
     // A missing file: the folder itself refused a new one.
     return error == ERROR_ACCESS_DENIED || error == ERROR_FILE_NOT_FOUND;
+}
+
+// The offer shown below the failure.
+std::string ElevationQuestion(GameVersion version)
+{
+    return std::string("Trobelin no tiene permisos de administrador para escribir en la carpeta del juego.\r"
+                       "\xbfRepetir el cambio a la versi\xf3n ") +
+           NameOf(version) + " con permisos de administrador?";
 }
 
 }  // namespace
@@ -225,12 +241,6 @@ ElevatedOutcome ReadElevatedOutcome(unsigned long exitCode, const std::string& r
     return {exitCode == 0, message};
 }
 
-std::string ElevationQuestion(GameVersion version)
-{
-    return std::string("Trobelin no tiene permisos de administrador para escribir en la carpeta del juego.\r"
-                       "\xbfRepetir el cambio a la versi\xf3n ") +
-           NameOf(version) + " con permisos de administrador?";
-}
 
 void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const std::string& gameExePath)
 {
@@ -238,4 +248,21 @@ void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, cons
     // names the files "C:\Juegos\AoKEmpires2.exe", and "C:\Juegos\AoK\" would be another folder.
     if (ErrorQuestionBox(failure.what(), ElevationQuestion(version)))
         RunElevatedSwitch(version, FolderOf(gameExePath));
+}
+
+void SwitchOfferingElevation(GameVersion version, AppState& state, MainView& view,
+                             const std::function<void()>& whenSwitchEnds)
+{
+    try {
+        SwitchTo(version, state, view);
+        whenSwitchEnds();
+    } catch (const EFCreateError& failure) {
+        whenSwitchEnds();
+        if (!IsSystemAccessDenied(failure) || IsRunningAsAdministrator())
+            throw;
+        OfferElevatedSwitch(failure, version, state.GameExePath);
+    } catch (...) {
+        whenSwitchEnds();
+        throw;
+    }
 }

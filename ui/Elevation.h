@@ -9,10 +9,20 @@
 // the usual box. The file is named on the command line because an elevated process gets
 // neither our environment nor our console.
 #pragma once
+#include "../core/AppState.h"
 #include "../core/Errors.h"
 #include "../core/GameVersion.h"
+#include "../core/MainView.h"
 
+#include <functional>
 #include <string>
+
+// Switches the game to version. A game under Program Files refuses a player without
+// administrator rights; the error box then offers to repeat the switch with them. Any other
+// failure goes on to the usual box. whenSwitchEnds runs as soon as the switch itself has
+// ended, whatever its outcome, before any box shows.
+void SwitchOfferingElevation(GameVersion version, AppState& state, MainView& view,
+                             const std::function<void()>& whenSwitchEnds);
 
 // True with administrator rights: an elevated token where the system knows elevation
 // (Vista and later), membership of Administrators on Windows XP.
@@ -29,9 +39,6 @@ bool IsSystemAccessDenied(const EFCreateError& failure);
 // repeat, keeping the program's windows disabled meanwhile, and shows its outcome. The
 // repeat gets the folder of gameExePath, the very folder whose file was refused.
 void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const std::string& gameExePath);
-
-// The text of the offer shown below the failure (Windows-1252).
-std::string ElevationQuestion(GameVersion version);
 
 // A path on a drive letter mapped to a network share, in its "\\server\share\..." form,
 // which the elevated process can reach (it does not see the player's drive letters); any
