@@ -7,6 +7,7 @@
 
 #include "Median.h"
 #include "tests/e2e/ScreenDpi.h"
+#include "tests/support/TopLevelWindows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,26 +23,6 @@ struct Measure {
     bool isOk = false;
 };
 
-struct Search {
-    DWORD processId;
-    const char* className;
-    HWND found;
-};
-
-BOOL CALLBACK Match(HWND window, LPARAM data)
-{
-    auto* search = reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (owner == search->processId && IsWindowVisible(window) && lstrcmpA(name, search->className) == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 Measure StartOnce(const std::string& program, const std::string& folder, const char* className)
 {
     Measure measure;
@@ -55,10 +36,10 @@ Measure StartOnce(const std::string& program, const std::string& folder, const c
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                         &startup, &process))
         return measure;
-    Search search{process.dwProcessId, className, nullptr};
-    for (int i = 0; i < 20000 && !search.found; ++i) {
-        EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
-        if (!search.found)
+    HWND found = nullptr;
+    for (int i = 0; i < 20000 && !found; ++i) {
+        found = FindVisibleTopLevel(process.dwProcessId, className);
+        if (!found)
             Sleep(1);
     }
     // Idle means the first paint is done and the program waits for input.
@@ -69,9 +50,9 @@ Measure StartOnce(const std::string& program, const std::string& folder, const c
     GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters);
     measure.seconds = double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
     measure.peakWorkingSet = counters.PeakWorkingSetSize;
-    measure.isOk = search.found != nullptr;
-    if (search.found)
-        PostMessageA(search.found, WM_CLOSE, 0, 0);
+    measure.isOk = found != nullptr;
+    if (found)
+        PostMessageA(found, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);

@@ -120,7 +120,7 @@ class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_ini = "[Ruta]\r\nPath=" + m_stored.Path() + "\\\r\n";
+        m_ini = SettingsNaming(m_stored.Path());
         WriteBytes(m_program / "aok.ini", m_ini);
         WriteBytes(m_stored / "Empires2.exe", "old game");
         WriteBytes(m_named / "Empires2.exe", "old game");

@@ -20,7 +20,7 @@ struct SharedGame {
     SharedGame()
     {
         WriteBytes(game / "Empires2.exe", ProgramEntry("TESTFILE"));
-        WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game.Path() + "\\\r\n");
+        WriteBytes(program / "aok.ini", SettingsNaming(game.Path()));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "Driver.h"
 
 #include "Files.h"
+#include "TopLevelWindows.h"
 
 #include <commctrl.h>
 #include <shlobj.h>
@@ -12,13 +13,6 @@ namespace {
 
 std::string g_programPath;
 
-struct Search {
-    DWORD processId;
-    const char* className;
-    bool (*accept)(HWND);
-    HWND found;
-};
-
 bool HasFolderTree(HWND window)
 {
     return FindWindowExA(window, nullptr, WC_TREEVIEWA, nullptr) != nullptr;
@@ -27,21 +21,6 @@ bool HasFolderTree(HWND window)
 bool IsMessageBox(HWND window)
 {
     return !HasFolderTree(window);
-}
-
-BOOL CALLBACK MatchTopLevel(HWND window, LPARAM data)
-{
-    auto* search = reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[64] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (owner == search->processId && IsWindowVisible(window) && lstrcmpiA(className, search->className) == 0 &&
-        (!search->accept || search->accept(window))) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // The program file's PE header: its machine and preferred image base.
@@ -246,9 +225,7 @@ ProgramUnderTest::~ProgramUnderTest()
 
 HWND ProgramUnderTest::FindTopLevel(const char* className, bool (*accept)(HWND)) const
 {
-    Search search{m_process.dwProcessId, className, accept, nullptr};
-    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindVisibleTopLevel(m_process.dwProcessId, className, accept);
 }
 
 HWND ProgramUnderTest::Control(const char* className, const char* text) const
@@ -348,6 +325,22 @@ HWND ProgramUnderTest::WaitForFolderDialog(DWORD timeoutMs) const
     HWND dialog = nullptr;
     WaitFor([&] { return (dialog = FindTopLevel("#32770", HasFolderTree)) != nullptr; }, timeoutMs);
     return dialog;
+}
+
+HWND ProgramUnderTest::OpenFolderDialog() const
+{
+    Click(Control("Button", "Cambiar"));
+    return WaitForFolderDialog();
+}
+
+BoxContent ProgramUnderTest::AnswerFolderDialog(HWND dialog, const std::string& folder, int button) const
+{
+    if (!folder.empty() && !SelectFolder(dialog, folder)) {
+        ADD_FAILURE() << "cannot select " << folder << " in the folder dialog";
+        return BoxContent{"", "(the folder dialog did not select " + folder + ")"};
+    }
+    PressButton(dialog, button);
+    return AnswerBox();
 }
 
 bool ProgramUnderTest::SelectFolder(HWND dialog, const std::string& path) const

@@ -96,6 +96,12 @@ public:
     // The selected item's text, once it is awaitedName or after a few seconds.
     std::string SelectedFolderName(HWND dialog, const std::string& awaitedName = {}, DWORD timeoutMs = 8000) const;
     static void PressButton(HWND dialog, int id);
+    // Presses "Cambiar" and waits for the folder dialog; null if none shows.
+    HWND OpenFolderDialog() const;
+    // Selects the folder in the dialog (none: the dialog's own selection stays), presses the
+    // button and reads the box that follows. A folder that cannot be selected fails the case,
+    // and its box text says so.
+    BoxContent AnswerFolderDialog(HWND dialog, const std::string& folder, int button = IDOK) const;
 
     // The text of the program's hint window once it shows, or "" if none shows in time.
     std::string VisibleHint(DWORD timeoutMs) const;

@@ -35,43 +35,33 @@ TEST_F(FolderDialogTest, ChosenFolderIsStoredAndPreselectedNextTime)
 {
     ProgramUnderTest app(m_program.Path(), m_program.Path());
     ASSERT_TRUE(app.MainWindow());
-    const HWND change = app.Control("Button", "Cambiar");
-    ASSERT_TRUE(change);
 
     // A folder without the game is refused and nothing is stored.
-    app.Click(change);
-    HWND dialog = app.WaitForFolderDialog();
+    HWND dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
     EXPECT_FALSE(IsWindowEnabled(app.MainWindow()));  // modal to the program
-    ASSERT_TRUE(app.SelectFolder(dialog, m_empty));
-    ProgramUnderTest::PressButton(dialog, IDOK);
-    EXPECT_EQ(app.AnswerBox().text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, m_empty).text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
     EXPECT_FALSE(Exists(m_program / "aok.ini"));
     EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), "");
 
     // The game's folder is taken.
-    app.Click(change);
-    dialog = app.WaitForFolderDialog();
+    dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_empty)), LeafOf(m_empty));  // the last choice, preselected
-    ASSERT_TRUE(app.SelectFolder(dialog, m_game));
-    ProgramUnderTest::PressButton(dialog, IDOK);
-    const BoxContent accepted = app.AnswerBox();
+    const BoxContent accepted = app.AnswerFolderDialog(dialog, m_game);
     EXPECT_EQ(accepted.text, "Ruta actualizada");
     EXPECT_EQ(accepted.caption, "Trobelin");
-    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), "[Ruta]\r\nPath=" + m_game + "\\\r\n");
+    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), SettingsNaming(m_game));
     EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), m_game + "\\");
     EXPECT_TRUE(IsWindowEnabled(app.MainWindow()));
 
     // Opened again it shows that folder; cancelling takes it once more.
     DeleteFileA((m_program / "aok.ini").c_str());
-    app.Click(change);
-    dialog = app.WaitForFolderDialog();
+    dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_game)), LeafOf(m_game));
-    ProgramUnderTest::PressButton(dialog, IDCANCEL);
-    EXPECT_EQ(app.AnswerBox().text, "Ruta actualizada");
-    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), "[Ruta]\r\nPath=" + m_game + "\\\r\n");
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, {}, IDCANCEL).text, "Ruta actualizada");
+    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), SettingsNaming(m_game));
 
     // The version buttons now write into the chosen folder.
     app.Click(app.Control("Button", "Version 2.0A"));
@@ -89,32 +79,25 @@ TEST_F(FolderDialogTest, FirstDialogOpensWhereTheInstallerPutTheGame)
     record.Set("EXE Path", m_game + "\\EMPIRES2.EXE");
     ProgramUnderTest app(m_program.Path(), m_program.Path());
     ASSERT_TRUE(app.MainWindow());
-    const HWND change = app.Control("Button", "Cambiar");
 
     // Wine's first folder dialog in a process drops any preselection (a chosen folder's
     // too), so the record's is checked from the second one on.
-    app.Click(change);
-    HWND dialog = app.WaitForFolderDialog();
+    HWND dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
-    ProgramUnderTest::PressButton(dialog, IDCANCEL);
-    EXPECT_EQ(app.AnswerBox().text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, {}, IDCANCEL).text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
 
-    app.Click(change);
-    dialog = app.WaitForFolderDialog();
+    dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_game)), LeafOf(m_game));
-    ProgramUnderTest::PressButton(dialog, IDCANCEL);
-    EXPECT_EQ(app.AnswerBox().text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, {}, IDCANCEL).text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
     EXPECT_FALSE(Exists(m_program / "aok.ini"));
     EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), "");
 
-    app.Click(change);
-    dialog = app.WaitForFolderDialog();
+    dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_game)), LeafOf(m_game));
-    ProgramUnderTest::PressButton(dialog, IDOK);
-    EXPECT_EQ(app.AnswerBox().text, "Ruta actualizada");
-    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), "[Ruta]\r\nPath=" + m_game + "\\\r\n");
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, {}).text, "Ruta actualizada");
+    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), SettingsNaming(m_game));
     EXPECT_EQ(app.InstalledVersionShown("Versi\xf3n instalada: desconocida"), "Versi\xf3n instalada: desconocida");
     EXPECT_EQ(app.Close(), 0u);
 }
@@ -130,20 +113,15 @@ TEST(FolderDialog, PreselectsAFolderOnAnyDrive)
 
     ProgramUnderTest app(program.Path(), program.Path());
     ASSERT_TRUE(app.MainWindow());
-    app.Click(app.Control("Button", "Cambiar"));
-    HWND dialog = app.WaitForFolderDialog();
+    HWND dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(app.SelectFolder(dialog, game.Path()));
-    ProgramUnderTest::PressButton(dialog, IDOK);
-    EXPECT_EQ(app.AnswerBox().text, "Ruta actualizada");
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, game.Path()).text, "Ruta actualizada");
 
-    app.Click(app.Control("Button", "Cambiar"));
-    dialog = app.WaitForFolderDialog();
+    dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(game.Path())), LeafOf(game.Path()));
-    ProgramUnderTest::PressButton(dialog, IDOK);
-    EXPECT_EQ(app.AnswerBox().text, "Ruta actualizada");
-    EXPECT_EQ(ReadBytes(program / "aok.ini"), "[Ruta]\r\nPath=" + game.Path() + "\\\r\n");
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, {}).text, "Ruta actualizada");
+    EXPECT_EQ(ReadBytes(program / "aok.ini"), SettingsNaming(game.Path()));
     EXPECT_EQ(app.Close(), 0u);
 }
 
@@ -159,13 +137,10 @@ TEST(FolderDialog, FolderNameWithSpanishLettersIsStoredAndSwitched)
 
     ProgramUnderTest app(program.Path(), program.Path());
     ASSERT_TRUE(app.MainWindow());
-    app.Click(app.Control("Button", "Cambiar"));
-    const HWND dialog = app.WaitForFolderDialog();
+    const HWND dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(app.SelectFolder(dialog, game));
-    ProgramUnderTest::PressButton(dialog, IDOK);
-    EXPECT_EQ(app.AnswerBox().text, "Ruta actualizada");
-    EXPECT_EQ(ReadBytes(program / "aok.ini"), "[Ruta]\r\nPath=" + game + "\\\r\n");
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, game).text, "Ruta actualizada");
+    EXPECT_EQ(ReadBytes(program / "aok.ini"), SettingsNaming(game));
     EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), game + "\\");
 
     app.Click(app.Control("Button", "Version 2.0B"));

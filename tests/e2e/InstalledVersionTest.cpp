@@ -1,6 +1,7 @@
 // The installed version's label in the real window: its place and look, and that it follows
 // the game folder after every kind of event.
 #include "Driver.h"
+#include "StoredGameFolder.h"
 
 #include "Files.h"
 #include "TempFolder.h"
@@ -26,16 +27,14 @@ RECT PlaceIn(HWND control, HWND parent)
     return rect;
 }
 
-// A program folder whose aok.ini names a game folder holding 2.0B.
-class InstalledVersionTest : public ::testing::Test {
+// The stored game folder holds 2.0B.
+class InstalledVersionTest : public StoredGameFolderTest {
 protected:
     void SetUp() override
     {
-        WriteBytes(m_program / "aok.ini", "[Ruta]\r\nPath=" + m_game.Path() + "\\\r\n");
+        StoredGameFolderTest::SetUp();
         WriteVersion20B(m_game.Path());
     }
-    TempFolder m_program;
-    TempFolder m_game;
 };
 
 }  // namespace
@@ -111,19 +110,13 @@ TEST_F(InstalledVersionTest, LabelFollowsSwitchesFailuresAndTheChosenFolder)
     EXPECT_EQ(app.InstalledVersionShown(kShown + "desconocida"), kShown + "desconocida");
 
     // "Cambiar": a folder without the game leaves the label; the other game shows its version.
-    app.Click(app.Control("Button", "Cambiar"));
-    HWND dialog = app.WaitForFolderDialog();
+    HWND dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(app.SelectFolder(dialog, root.Path()));
-    ProgramUnderTest::PressButton(dialog, IDOK);
-    EXPECT_EQ(app.AnswerBox().text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, root.Path()).text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
     EXPECT_EQ(app.InstalledVersionShown(kShown + "desconocida", 1000), kShown + "desconocida");
-    app.Click(app.Control("Button", "Cambiar"));
-    dialog = app.WaitForFolderDialog();
+    dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(app.SelectFolder(dialog, other));
-    ProgramUnderTest::PressButton(dialog, IDOK);
-    EXPECT_EQ(app.AnswerBox().text, "Ruta actualizada");
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, other).text, "Ruta actualizada");
     EXPECT_EQ(app.InstalledVersionShown(kShown + "2.0A"), kShown + "2.0A");
     EXPECT_EQ(app.Close(), 0u);
 }
@@ -132,7 +125,7 @@ TEST(InstalledVersion, LabelIsEmptyWithoutAGame)
 {
     TempFolder program;
     TempFolder empty;
-    for (const std::string& ini : {std::string(), "[Ruta]\r\nPath=" + empty.Path() + "\\\r\n"}) {
+    for (const std::string& ini : {std::string(), SettingsNaming(empty.Path())}) {
         SCOPED_TRACE(ini.empty() ? "no folder chosen" : "a folder without the game");
         DeleteFileA((program / "aok.ini").c_str());
         if (!ini.empty())

@@ -35,7 +35,7 @@ TEST(Startup, StoredFolderIsShownAndItsFilesMadeWritable)
     WriteBytes(game / "on.ini", "onon");
     SetFileAttributesA((game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY);
     SetFileAttributesA((game / "on.ini").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-    const std::string ini = "[Ruta]\r\nPath=" + game.Path() + "\\\r\n";
+    const std::string ini = SettingsNaming(game.Path());
     WriteBytes(program / "aok.ini", ini);
 
     ProgramUnderTest app(program.Path(), program.Path());

@@ -22,7 +22,7 @@ struct Game {
     TempFolder program;
     std::string folder;  // the game folder, ends without a backslash
     std::string Exe() const { return folder + "\\Empires2.exe"; }
-    void Store() const { WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + folder + "\\\r\n"); }
+    void Store() const { WriteBytes(program / "aok.ini", SettingsNaming(folder)); }
 };
 
 // Failed checks of the running test so far, to tell which row of a table failed.
@@ -85,8 +85,7 @@ TEST(FaultSweep, EveryFaultKeepsTheGameWholeAndTheWindowWorking)
 
         const bool isSettingsFault = std::string(fault.name).find("aok.ini") != std::string::npos;
         if (isSettingsFault) {
-            app.Click(app.Control("Button", "Cambiar"));
-            const HWND dialog = app.WaitForFolderDialog();
+            const HWND dialog = app.OpenFolderDialog();
             if (!dialog || !app.SelectFolder(dialog, game.folder)) {
                 ADD_FAILURE() << "could not choose the game folder in the dialog";
                 fault.repair(game);

@@ -1,6 +1,7 @@
 // The version buttons of the real program: what each writes, what it leaves alone, and a
 // failure that leaves the window usable.
 #include "Driver.h"
+#include "StoredGameFolder.h"
 
 #include "Files.h"
 #include "TempFolder.h"
@@ -13,16 +14,7 @@
 
 namespace {
 
-// A program folder whose aok.ini points at a game folder of its own.
-class SwitchingTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        WriteBytes(m_program / "aok.ini", "[Ruta]\r\nPath=" + m_game.Path() + "\\\r\n");
-    }
-    TempFolder m_program;
-    TempFolder m_game;
-};
+class SwitchingTest : public StoredGameFolderTest {};
 
 }  // namespace
 
@@ -103,7 +95,7 @@ TEST_F(SwitchingTest, GameFolderNearTheLengthLimitSwitches)
     const std::string exe = folder + "\\Empires2.exe";
     ASSERT_EQ(exe.size(), 259u);
     WriteBytes(exe, ProgramEntry("TESTFILE"));
-    WriteBytes(m_program / "aok.ini", "[Ruta]\r\nPath=" + folder + "\\\r\n");
+    WriteBytes(m_program / "aok.ini", SettingsNaming(folder));
 
     ProgramUnderTest app(m_program.Path(), m_program.Path());
     ASSERT_TRUE(app.MainWindow());

@@ -177,7 +177,7 @@ TEST(TextFitTest, EveryTextIsWholeInTheFontItsControlGot)
     TempFolder program;
     TempFolder game;
     WriteBytes(game / "Empires2.exe", "not one of the versions");
-    WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game.Path() + "\\\r\n");
+    WriteBytes(program / "aok.ini", SettingsNaming(game.Path()));
     ProgramUnderTest app(program.Path(), program.Path());
     ASSERT_TRUE(app.MainWindow());
     const std::string unknown = "Versi\xf3n instalada: desconocida";

@@ -164,3 +164,8 @@ HMODULE TrobelinImage()
     return ::testing::AssertionFailure() << path << " holds " << actual.size() << " bytes, expected "
                                          << expected.size() << "; first difference at byte " << first;
 }
+
+std::string SettingsNaming(const std::string& gameFolder)
+{
+    return "[Ruta]\r\nPath=" + gameFolder + "\\\r\n";
+}

@@ -25,6 +25,9 @@ bool SetLastWrite(const std::string& path, const FILETIME& time);
 // and returns its path (without a trailing backslash).
 std::string MakeFolderForExePath(const std::string& parent, size_t length);
 
+// aok.ini as the program writes it for a chosen game folder (given without its backslash).
+std::string SettingsNaming(const std::string& gameFolder);
+
 // A read-only view of a file whose handle is already closed, as a program reading the file
 // through a mapping holds it: the file still opens for writing but cannot be replaced.
 class MappedView {

@@ -1,0 +1,7 @@
+// TopLevelWindows.h: finding another process's windows from outside.
+#pragma once
+#include <windows.h>
+
+// A visible top-level window of the process, of the class (any case), that accept takes
+// (any, without accept); null if it has none now.
+HWND FindVisibleTopLevel(DWORD processId, const char* className, bool (*accept)(HWND) = nullptr);
