@@ -6,11 +6,30 @@
 EResNotFound::EResNotFound(const std::string& resourceName)
     : Exception("Resource " + resourceName + " not found") {}
 
+namespace {
+
+FileRefusal RefusalOf(unsigned long systemError, bool isOwnRefusal)
+{
+    if (isOwnRefusal)
+        return FileRefusal::OwnRefusal;
+    switch (systemError) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return FileRefusal::HeldByAnotherProgram;
+    case ERROR_ACCESS_DENIED:
+        return FileRefusal::LackOfRights;
+    default:
+        return FileRefusal::Other;
+    }
+}
+
+}  // namespace
+
 EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemError, bool isOwnRefusal)
     : Exception("Cannot create file \"" + fullPath + "\". " + SystemErrorText(systemError)),
       m_fullPath(fullPath),
       m_systemError(systemError),
-      m_isOwnRefusal(isOwnRefusal) {}
+      m_refusal(RefusalOf(systemError, isOwnRefusal)) {}
 
 EFDeleteError::EFDeleteError(const std::string& fullPath, unsigned long systemError)
     : Exception("No se puede borrar el archivo \"" + fullPath + "\". " + SystemErrorText(systemError)) {}

@@ -18,22 +18,29 @@ public:
     explicit EResNotFound(const std::string& resourceName);
 };
 
-// A file of a switch (a game file, or one the switch keeps beside them) could not be
-// created or replaced. fullPath is the absolute path.
-// isOwnRefusal marks the program's own refusal (a read-only bit set on purpose, a folder
-// where a game file belongs): it reads as "access denied" like the system's refusals, but
-// administrator rights would not change it.
+// Why a file could not be created or replaced, as far as the player can act on it.
+enum class FileRefusal {
+    HeldByAnotherProgram,  // a sharing or lock violation: close the other program
+    LackOfRights,          // the system denied access: administrator rights may help
+    OwnRefusal,            // the program's own: a read-only bit set on purpose, a folder where a file belongs
+    Other,                 // a missing folder, a full disk, a name too long, ...
+};
+
+// A file of a switch (a game file, or one the switch keeps beside them: the journal, the
+// lock, a kept or prepared copy) could not be created or replaced. fullPath is the absolute
+// path. isOwnRefusal marks the program's own refusal, which reads as "access denied" like
+// the system's but which administrator rights would not change.
 class EFCreateError : public Exception {
 public:
     EFCreateError(const std::string& fullPath, unsigned long systemError, bool isOwnRefusal = false);
     unsigned long SystemError() const { return m_systemError; }
-    bool IsOwnRefusal() const { return m_isOwnRefusal; }
+    FileRefusal Refusal() const { return m_refusal; }
     const std::string& FullPath() const { return m_fullPath; }
 
 private:
     std::string m_fullPath;
     unsigned long m_systemError;
-    bool m_isOwnRefusal;
+    FileRefusal m_refusal;
 };
 
 // A game file that a switch had to take away (on.ini) could not be removed.

@@ -205,7 +205,7 @@ bool IsRunningAsAdministrator()
 
 bool IsSystemAccessDenied(const EFCreateError& failure)
 {
-    return failure.SystemError() == ERROR_ACCESS_DENIED && !failure.IsOwnRefusal() && CanRightsHelp(failure.FullPath());
+    return failure.Refusal() == FileRefusal::LackOfRights && CanRightsHelp(failure.FullPath());
 }
 
 std::string UniversalPathOf(const std::string& path)
