@@ -31,7 +31,7 @@ DWORD CreationErrorIn(const std::string& folder)
 // emulator on a busy machine it can take more than a few seconds.
 bool AwaitCreationError(const std::string& folder, DWORD expected)
 {
-    return WaitFor([&] { return CreationErrorIn(folder) == expected; }, 30000);
+    return WaitFor([&] { return CreationErrorIn(folder) == expected; }, 15000);
 }
 
 // target shows source's files, read-only to everyone, root too, until destroyed.
@@ -44,10 +44,18 @@ public:
         if (from.empty() || m_target.empty())
             return;
         WriteBytes(source + "\\mounted.mark", "");  // seen through the target while it is mounted
-        RunLinux("Z:\\bin\\mount --bind \"" + from + "\" \"" + m_target + "\"");
-        RunLinux("Z:\\bin\\mount -o remount,bind,ro \"" + m_target + "\"");
-        m_isMounted = true;
-        m_isReadOnly = AwaitCreationError(target, ERROR_ACCESS_DENIED);
+        // A mount the last case could not take away (a file still open in it) goes first.
+        if (Exists(target + "\\mounted.mark"))
+            Unmount("-l");
+        // Wine now and then fails to start a Linux program on a busy machine: tried again.
+        for (int attempt = 0; attempt < 3 && !m_isReadOnly; ++attempt) {
+            if (attempt > 0)
+                Unmount("-l");
+            RunLinux("Z:\\bin\\mount --bind \"" + from + "\" \"" + m_target + "\"");
+            RunLinux("Z:\\bin\\mount -o remount,bind,ro \"" + m_target + "\"");
+            m_isMounted = true;
+            m_isReadOnly = AwaitCreationError(target, ERROR_ACCESS_DENIED);
+        }
     }
     ReadOnlyMount(const ReadOnlyMount&) = delete;
     ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
@@ -55,9 +63,9 @@ public:
     {
         if (!m_isMounted)
             return;
-        RunLinux("Z:\\bin\\umount \"" + m_target + "\"");
         // Only an empty folder may be removed afterwards, not the source's files through it.
-        WaitFor([&] { return !Exists(m_windowsTarget + "\\mounted.mark"); }, 5000);
+        if (!Unmount(""))
+            Unmount("-l");  // busy: detached now, gone once the last file in it is closed
     }
     bool IsReadOnly() const { return m_isReadOnly; }
     bool MakeWritable() const
@@ -67,6 +75,12 @@ public:
     }
 
 private:
+    bool Unmount(const std::string& options) const
+    {
+        RunLinux("Z:\\bin\\umount " + options + " \"" + m_target + "\"");
+        return WaitFor([&] { return !Exists(m_windowsTarget + "\\mounted.mark"); }, 5000);
+    }
+
     std::string m_windowsTarget;
     std::string m_target;
     bool m_isMounted = false;
@@ -115,6 +129,7 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
     };
     CreateDirectoryA(source.c_str(), nullptr);
     CreateDirectoryA(mounted.c_str(), nullptr);
+    bool hasMounted = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CreateDirectoryA((source + "\\AoK").c_str(), nullptr);
@@ -125,8 +140,13 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         TempFolder program;
         WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game + (c.isStoredWithoutBackslash ? "" : "\\") + "\r\n");
         ReadOnlyMount mount(source, mounted);
-        if (!mount.IsReadOnly())
+        if (!mount.IsReadOnly() && !hasMounted)
             GTEST_SKIP() << "a read-only bind mount needs root and Wine";
+        if (!mount.IsReadOnly()) {
+            ADD_FAILURE() << "the read-only mount failed, after it had worked for an earlier case";
+            continue;
+        }
+        hasMounted = true;
         if (CreationErrorIn(game) != ERROR_ACCESS_DENIED) {  // the system's own refusal
             ADD_FAILURE() << "the read-only mount lets files be created";
             continue;
