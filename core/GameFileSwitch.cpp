@@ -5,6 +5,7 @@
 #include "FileCopies.h"
 #include "FileRetry.h"
 #include "Handles.h"
+#include "Paths.h"
 #include "SideFiles.h"
 #include "SwitchJournal.h"
 #include "SwitchLock.h"

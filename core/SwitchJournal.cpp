@@ -3,6 +3,7 @@
 
 #include "FileRetry.h"
 #include "Handles.h"
+#include "Paths.h"
 #include "PayloadStore.h"
 #include "SideFiles.h"
 

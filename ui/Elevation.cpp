@@ -11,7 +11,7 @@
 
 #include "../core/CommandLine.h"
 #include "../core/Handles.h"
-#include "../core/SideFiles.h"
+#include "../core/Paths.h"
 
 #include <windows.h>
 #include <winnetwk.h>
