@@ -9,6 +9,7 @@
 #include "SideFiles.h"
 #include "SwitchJournal.h"
 #include "SwitchLock.h"
+#include "SwitchRecovery.h"
 
 #include <cstring>
 
@@ -132,16 +133,6 @@ DWORD SetAside(const PlannedFile& file)
     return MoveFileRetrying(file.Path(), KeptPathFor(file.Path()), MOVEFILE_WRITE_THROUGH);
 }
 
-// Leftover side files, once no journal needs them. Only these exact names are touched, and
-// DeleteFileA leaves a folder of the same name alone.
-void DeleteSideFiles(const std::vector<std::string>& gameFiles)
-{
-    for (const std::string& path : gameFiles) {
-        for (const std::string& side : {PreparedPathFor(path), KeptPathFor(path), BackupCopyPathFor(path)})
-            DeleteFileRetrying(side);
-    }
-}
-
 std::vector<std::string> PathsOf(const std::vector<GameFileChange>& changes)
 {
     std::vector<std::string> paths;
@@ -183,26 +174,6 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
             throw EFCreateError(FullPathOf(kept), ERROR_ALREADY_EXISTS);
     }
     return plan;
-}
-
-// Undoes a switch that a killed run left half done (its journal is there), and clears the
-// side files it left. The caller holds the switch lock. Throws EFCreateError when an old
-// file cannot go back; then the next try does it again.
-void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles, HMODULE module)
-{
-    if (gameFiles.empty())
-        return;
-    const std::string journal = JournalPathFor(FolderOf(gameFiles.front()));
-    const DWORD attributes = GetFileAttributesA(journal.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        // Killed while replacing: the kept files are the old game; put them back.
-        const std::optional<std::vector<JournalRow>> rows = ReadJournal(journal, gameFiles);
-        if (!rows)
-            throw EFCreateError(FullPathOf(journal), GetLastError());
-        if (const std::optional<RollBackFailure> failure = RollBack(journal, *rows, module))
-            throw EFCreateError(FullPathOf(failure->gameFilePath), failure->error);
-    }
-    DeleteSideFiles(gameFiles);
 }
 
 // A switch that went wrong after its journal was written: puts every file back and throws
@@ -289,20 +260,6 @@ void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vect
     for (const PlannedFile* file : changing) {
         if (file->didExist)
             DeleteFileRetrying(KeptPathFor(file->Path()));
-    }
-}
-
-void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles) noexcept
-{
-    if (gameFiles.empty())
-        return;
-    try {
-        // While another copy is switching, its side files are no leftovers: leave them.
-        const SwitchLock lock(FolderOf(gameFiles.front()), 0);
-        if (lock.IsHeld())
-            FinishInterruptedSwitch(gameFiles, GetModuleHandleA(nullptr));
-    } catch (...) {
-        // The next switch tries again and shows the reason.
     }
 }
 

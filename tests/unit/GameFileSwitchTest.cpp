@@ -1,11 +1,12 @@
 // A version switch on disk: all or nothing, untouched files that are already right, copies
 // of files that are not ours, attributes, long paths, and what a killed run leaves.
 #include "core/Errors.h"
-#include "core/GameFileSwitch.h"
 #include "core/GameFiles.h"
+#include "core/GameFileSwitch.h"
 #include "core/PayloadStore.h"
 #include "core/SideFiles.h"
 #include "core/SwitchJournal.h"
+#include "core/SwitchRecovery.h"
 #include "core/VersionCommands.h"
 
 #include "FakeView.h"

@@ -3,11 +3,12 @@
 // in this session, a virtualised on.ini that the game reads instead of the real one, and an
 // on.ini that cannot be taken away.
 #include "core/Errors.h"
-#include "core/GameFileSwitch.h"
 #include "core/GameFiles.h"
+#include "core/GameFileSwitch.h"
 #include "core/PayloadStore.h"
 #include "core/SideFiles.h"
 #include "core/SwitchLock.h"
+#include "core/SwitchRecovery.h"
 #include "core/VersionCommands.h"
 #include "core/VirtualStore.h"
 
