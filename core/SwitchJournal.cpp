@@ -21,6 +21,19 @@ std::string RecordedNameOf(const std::string& journalPath, const std::string& ga
     return isBeside ? NameOf(gameFilePath) : gameFilePath;
 }
 
+// One line as WriteJournal writes it, with the file as the line names it. A line cut short
+// can only come from a run killed while writing the journal, before it replaced anything:
+// there is nothing of it to undo, and it reads as nothing.
+std::optional<JournalRow> ParseLine(const std::string& line)
+{
+    if (line.size() < 3 || (line[0] != '0' && line[0] != '1') || line[1] != ' ')
+        return std::nullopt;
+    const size_t separator = line.find(kEntrySeparator);
+    const std::string name = line.substr(2, separator == std::string::npos ? std::string::npos : separator - 2);
+    const std::string entryName = separator == std::string::npos ? std::string() : line.substr(separator + 1);
+    return JournalRow{name, line[0] == '1', entryName};
+}
+
 }  // namespace
 
 std::string JournalPathFor(const std::string& gameFolder)
@@ -85,17 +98,12 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
         size_t end = text.find("\r\n", start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = text.substr(start, end - start);
+        const std::optional<JournalRow> row = ParseLine(text.substr(start, end - start));
         start = end + 2;
-        // A line cut short can only come from a run killed while writing the journal, before
-        // it replaced anything: there is nothing of it to undo.
-        if (line.size() < 3 || (line[0] != '0' && line[0] != '1') || line[1] != ' ')
+        if (!row)
             continue;
-        const size_t separator = line.find(kEntrySeparator);
-        const std::string name = line.substr(2, separator == std::string::npos ? std::string::npos : separator - 2);
-        const std::string entryName = separator == std::string::npos ? std::string() : line.substr(separator + 1);
         const auto known = std::find_if(knownGameFiles.begin(), knownGameFiles.end(), [&](const std::string& path) {
-            return lstrcmpiA(RecordedNameOf(journalPath, path).c_str(), name.c_str()) == 0;
+            return lstrcmpiA(RecordedNameOf(journalPath, path).c_str(), row->gameFilePath.c_str()) == 0;
         });
         if (known == knownGameFiles.end()) {
             // Undoing part of a switch would mix two versions: leave it all for a caller
@@ -103,7 +111,7 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
             SetLastError(ERROR_INVALID_DATA);
             return std::nullopt;
         }
-        rows.push_back({*known, line[0] == '1', entryName});
+        rows.push_back({*known, row->didExist, row->entryName});
     }
     return rows;
 }
