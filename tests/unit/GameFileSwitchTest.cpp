@@ -14,6 +14,7 @@
 #include "GameFolderSnapshot.h"
 #include "Helpers.h"
 #include "TempFolder.h"
+#include "VersionSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +23,6 @@
 #include <random>
 
 namespace {
-
-std::string Entry(const char* name)
-{
-    return EntryBytes(GetModuleHandleA(nullptr), name);
-}
-
-std::string FailureOf(GameVersion version, const AppState& state, MainView& view)
-{
-    try {
-        SwitchTo(version, state, view);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    }
-    return "<no failure>";
-}
 
 // A game folder and the program's state pointing at it.
 class GameFileSwitchTest : public ::testing::Test {

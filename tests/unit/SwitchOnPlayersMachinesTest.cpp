@@ -16,6 +16,7 @@
 #include "Files.h"
 #include "Helpers.h"
 #include "TempFolder.h"
+#include "VersionSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +25,6 @@
 #include <thread>
 
 namespace {
-
-std::string Entry(const char* name)
-{
-    return EntryBytes(GetModuleHandleA(nullptr), name);
-}
-
-std::string FailureOf(GameVersion version, const AppState& state, MainView& view)
-{
-    try {
-        SwitchTo(version, state, view);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    }
-    return "<no failure>";
-}
 
 // The game files of each version, as a folder holds them after a switch from 2.0.
 std::map<std::string, std::string> FilesOf(GameVersion version)
