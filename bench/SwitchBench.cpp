@@ -6,9 +6,9 @@
 // the ratios compare times measured side by side in this run.
 #include "core/AppState.h"
 #include "core/GameFiles.h"
+#include "core/GameVersion.h"
 #include "core/MainView.h"
 #include "core/PayloadStore.h"
-#include "core/VersionCommands.h"
 
 #include <windows.h>
 
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     // A switch must write the right bytes before its time means anything.
     for (const PayloadEntry* from : {&exe20, &exe}) {
         install(*from);
-        SwitchToVersion20B(state, view);
+        SwitchTo(GameVersion::V20B, state, view);
         if (!Holds(state.GameExePath, exe) || !Holds(state.AddonPath, addon) || !Holds(state.MarkerPath, marker)) {
             std::printf("switch wrote the wrong bytes\n");
             return 1;
@@ -140,11 +140,11 @@ int main(int argc, char** argv)
 
     install(exe20);
     const SIZE_T before = PrivateBytes();
-    SwitchToVersion20B(state, view);
+    SwitchTo(GameVersion::V20B, state, view);
     const SIZE_T after = PrivateBytes();
 
     auto switchTo20B = [&] {
-        SwitchToVersion20B(state, view);
+        SwitchTo(GameVersion::V20B, state, view);
         return true;
     };
     auto byRename = [&] {

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "FileRetry.h"
 #include "Handles.h"
+#include "Paths.h"
 #include "SideFiles.h"
 
 #include <cstring>

@@ -5,9 +5,11 @@
 #include "FileCopies.h"
 #include "FileRetry.h"
 #include "Handles.h"
+#include "Paths.h"
 #include "SideFiles.h"
 #include "SwitchJournal.h"
 #include "SwitchLock.h"
+#include "SwitchRecovery.h"
 
 #include <cstring>
 
@@ -131,16 +133,6 @@ DWORD SetAside(const PlannedFile& file)
     return MoveFileRetrying(file.Path(), KeptPathFor(file.Path()), MOVEFILE_WRITE_THROUGH);
 }
 
-// Leftover side files, once no journal needs them. Only these exact names are touched, and
-// DeleteFileA leaves a folder of the same name alone.
-void DeleteSideFiles(const std::vector<std::string>& gameFiles)
-{
-    for (const std::string& path : gameFiles) {
-        for (const std::string& side : {PreparedPathFor(path), KeptPathFor(path), BackupCopyPathFor(path)})
-            DeleteFileRetrying(side);
-    }
-}
-
 std::vector<std::string> PathsOf(const std::vector<GameFileChange>& changes)
 {
     std::vector<std::string> paths;
@@ -184,39 +176,6 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
     return plan;
 }
 
-// Undoes a switch that a killed run left half done (its journal is there), and clears the
-// side files it left. The caller holds the switch lock. Throws EFCreateError when an old
-// file cannot go back; then the next try does it again.
-void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles, HMODULE module)
-{
-    if (gameFiles.empty())
-        return;
-    const std::string journal = JournalPathFor(FolderOf(gameFiles.front()));
-    const DWORD attributes = GetFileAttributesA(journal.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        // Killed while replacing: the kept files are the old game; put them back.
-        const std::optional<std::vector<JournalRow>> rows = ReadJournal(journal, gameFiles);
-        if (!rows)
-            throw EFCreateError(FullPathOf(journal), GetLastError());
-        if (const std::optional<RollBackFailure> failure = RollBack(journal, *rows, module))
-            throw EFCreateError(FullPathOf(failure->gameFilePath), failure->error);
-    }
-    DeleteSideFiles(gameFiles);
-}
-
-// A switch that went wrong after its journal was written: puts every file back and throws
-// what went wrong, or, when some file cannot go back either, says that the folder is not
-// whole (the journal stays, and the next start finishes the rollback).
-template <typename Failure>
-[[noreturn]] void RollBackAndThrow(const std::string& journal, const std::vector<JournalRow>& rows,
-                                   const std::vector<std::string>& gameFiles, HMODULE module, const Failure& failure)
-{
-    if (RollBack(journal, rows, module))
-        throw EGameFolderNotWhole(failure.what());
-    DeleteSideFiles(gameFiles);
-    throw failure;
-}
-
 // The file that a failed replace was held by: the game file, or its prepared file when a
 // scanner kept that one.
 std::string FailedFileOf(const PlannedFile& file, DWORD error)
@@ -225,6 +184,92 @@ std::string FailedFileOf(const PlannedFile& file, DWORD error)
         return file.fullPath;
     const std::string prepared = PreparedPathFor(file.Path());
     return FullPathOf(HeldPathAmong({&file.Path(), &prepared}));
+}
+
+std::vector<const PlannedFile*> ChangingFilesOf(const std::vector<PlannedFile>& plan)
+{
+    std::vector<const PlannedFile*> changing;
+    for (const PlannedFile& file : plan) {
+        if (file.isChanging)
+            changing.push_back(&file);
+    }
+    return changing;
+}
+
+// Puts every new file on disk beside its target, and the .bak of each file that is not
+// ours. Nothing in the game folder changes until all of them are there.
+void WriteNewFilesBeside(const std::vector<const PlannedFile*>& changing, PreparedFiles& prepared)
+{
+    for (const PlannedFile* file : changing) {
+        if (file->IsRemoval())
+            continue;
+        prepared.Add(PreparedPathFor(file->Path()));
+        WritePrepared(*file);
+    }
+    for (const PlannedFile* file : changing) {
+        if (!file->IsRemoval() && file->isForeign && file->change->keepsForeignCopy)
+            KeepBackupCopy(file->Path());
+    }
+}
+
+// A switch whose journal is on disk: from then on, a run killed at any moment is undone at
+// the next start, and a failure puts every file back.
+struct JournaledSwitch {
+    std::string journal;
+    std::vector<JournalRow> rows;
+    std::vector<std::string> paths;  // every file of the switch, whose side files go with a rollback
+    HMODULE module = nullptr;
+
+    // Puts every file back and throws what went wrong, or, when some file cannot go back
+    // either, says that the folder is not whole (the journal stays, and the next start
+    // finishes the rollback).
+    template <typename Failure>
+    [[noreturn]] void RollBackAndThrow(const Failure& failure) const
+    {
+        if (RollBack(journal, rows, module))
+            throw EGameFolderNotWhole(failure.what());
+        DeleteSideFiles(paths);
+        throw failure;
+    }
+};
+
+JournaledSwitch StartJournal(const std::vector<GameFileChange>& changes,
+                             const std::vector<const PlannedFile*>& changing, HMODULE module)
+{
+    JournaledSwitch started{JournalPathFor(FolderOf(changes.front().path)), {}, PathsOf(changes), module};
+    for (const PlannedFile* file : changing)
+        started.rows.push_back({file->Path(), file->didExist, file->IsRemoval() ? "" : file->change->entryName});
+    if (!WriteJournal(started.journal, started.rows))
+        throw EFCreateError(FullPathOf(started.journal), GetLastError());
+    return started;
+}
+
+// Every target holds its new file (or is gone, for a removal), in list order; or, on the
+// first failure, every file is back as it was and the failure is thrown.
+void ReplaceAllOrRollBack(const std::vector<const PlannedFile*>& changing, const JournaledSwitch& started,
+                          PreparedFiles& prepared)
+{
+    for (const PlannedFile* file : changing) {
+        if (file->IsRemoval()) {
+            if (const DWORD error = SetAside(*file))
+                started.RollBackAndThrow(EFDeleteError(FailedFileOf(*file, error), error));
+            continue;
+        }
+        if (const DWORD error = ReplaceKeepingOld(*file))
+            started.RollBackAndThrow(EFCreateError(FailedFileOf(*file, error), error));
+        prepared.Forget(PreparedPathFor(file->Path()));
+    }
+}
+
+// The switch is done the moment the journal is gone; the kept files are then old copies.
+void Commit(const std::vector<const PlannedFile*>& changing, const JournaledSwitch& started)
+{
+    if (const DWORD error = DeleteFileRetrying(started.journal))
+        started.RollBackAndThrow(EFCreateError(FullPathOf(started.journal), error));
+    for (const PlannedFile* file : changing) {
+        if (file->didExist)
+            DeleteFileRetrying(KeptPathFor(file->Path()));
+    }
 }
 
 }  // namespace
@@ -240,69 +285,16 @@ void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vect
     if (!lock.IsHeld())
         throw ESwitchBusy();
     FinishInterruptedSwitch(gameFiles, module);
-    const std::vector<std::string> paths = PathsOf(changes);
 
     const std::vector<PlannedFile> plan = PlanSwitch(changes, module);
-    std::vector<const PlannedFile*> changing;
-    for (const PlannedFile& file : plan) {
-        if (file.isChanging)
-            changing.push_back(&file);
-    }
+    const std::vector<const PlannedFile*> changing = ChangingFilesOf(plan);
     if (changing.empty())
         return;
-
-    // Nothing in the game folder changes until every new file is on disk.
-    PreparedFiles prepared;
-    for (const PlannedFile* file : changing) {
-        if (file->IsRemoval())
-            continue;
-        prepared.Add(PreparedPathFor(file->Path()));
-        WritePrepared(*file);
-    }
-    for (const PlannedFile* file : changing) {
-        if (!file->IsRemoval() && file->isForeign && file->change->keepsForeignCopy)
-            KeepBackupCopy(file->Path());
-    }
-
-    std::vector<JournalRow> rows;
-    for (const PlannedFile* file : changing)
-        rows.push_back({file->Path(), file->didExist, file->IsRemoval() ? "" : file->change->entryName});
-    const std::string journal = JournalPathFor(FolderOf(changes.front().path));
-    if (!WriteJournal(journal, rows))
-        throw EFCreateError(FullPathOf(journal), GetLastError());
-
-    for (const PlannedFile* file : changing) {
-        if (file->IsRemoval()) {
-            if (const DWORD error = SetAside(*file))
-                RollBackAndThrow(journal, rows, paths, module, EFDeleteError(FailedFileOf(*file, error), error));
-            continue;
-        }
-        if (const DWORD error = ReplaceKeepingOld(*file))
-            RollBackAndThrow(journal, rows, paths, module, EFCreateError(FailedFileOf(*file, error), error));
-        prepared.Forget(PreparedPathFor(file->Path()));
-    }
-
-    // The switch is done the moment the journal is gone; the kept files are then old copies.
-    if (const DWORD error = DeleteFileRetrying(journal))
-        RollBackAndThrow(journal, rows, paths, module, EFCreateError(FullPathOf(journal), error));
-    for (const PlannedFile* file : changing) {
-        if (file->didExist)
-            DeleteFileRetrying(KeptPathFor(file->Path()));
-    }
-}
-
-void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles) noexcept
-{
-    if (gameFiles.empty())
-        return;
-    try {
-        // While another copy is switching, its side files are no leftovers: leave them.
-        const SwitchLock lock(FolderOf(gameFiles.front()), 0);
-        if (lock.IsHeld())
-            FinishInterruptedSwitch(gameFiles, GetModuleHandleA(nullptr));
-    } catch (...) {
-        // The next switch tries again and shows the reason.
-    }
+    PreparedFiles prepared;  // deleted again unless they reach their place
+    WriteNewFilesBeside(changing, prepared);
+    const JournaledSwitch started = StartJournal(changes, changing, module);
+    ReplaceAllOrRollBack(changing, started, prepared);
+    Commit(changing, started);
 }
 
 bool SaveResourceToFile(const char* resourceType, const char* resourceName, const std::string& targetPath,

@@ -29,12 +29,6 @@ struct GameFileChange {
 void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
                      HMODULE module = nullptr, const WaitingFunction& whileWaiting = {});
 
-// At start-up: finishes what a killed switch left beside these game files (all in one
-// folder): puts the old files back if it was killed while replacing, and deletes its side
-// files. Does nothing while another copy is switching; a failure waits for the next start
-// or switch, which finishes first as well.
-void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles) noexcept;
-
 // One entry into one file, as a switch of its own; returns true or throws as above.
 bool SaveResourceToFile(const char* resourceType, const char* resourceName, const std::string& targetPath,
                         HMODULE module = nullptr);

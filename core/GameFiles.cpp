@@ -24,13 +24,22 @@ void DeriveGameFiles(AppState& state, const std::string& gameFolder)
     state.AddonPath = gameFolder + "age.dll";
 }
 
-std::vector<std::string> GameFilesOf(const AppState& state)
+std::string ShadowMarkerOf(const AppState& state)
+{
+    return VirtualStorePathOf(state.MarkerPath);
+}
+
+std::vector<std::string> GameFilesOf(const AppState& state, const std::string& shadowMarker)
 {
     std::vector<std::string> files{state.AddonPath, state.MarkerPath, state.GameExePath};
-    const std::string shadowMarker = VirtualStorePathOf(state.MarkerPath);
     if (!shadowMarker.empty())
         files.push_back(shadowMarker);
     return files;
+}
+
+std::vector<std::string> GameFilesOf(const AppState& state)
+{
+    return GameFilesOf(state, ShadowMarkerOf(state));
 }
 
 void ReleaseReadOnly(const AppState& state)
@@ -41,7 +50,8 @@ void ReleaseReadOnly(const AppState& state)
         const DWORD attributes = GetFileAttributesA(path->c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
             continue;
-        // Failures are ignored: a file we cannot unlock shows up later as a failed write.
+        // Failures are ignored here: a file still read-only is refused by the switch before it
+        // writes anything, with the reason (core/GameFileSwitch.cpp).
         const DWORD cleared = attributes ^ FILE_ATTRIBUTE_READONLY;
         SetFileAttributesA(path->c_str(), cleared ? cleared : FILE_ATTRIBUTE_NORMAL);
     }

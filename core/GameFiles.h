@@ -8,8 +8,13 @@
 // True only when a directory entry exists at exactly this path and is not a folder.
 bool FileExists(const std::string& path);
 
-// The three game files, in the order a 2.0B switch writes them, and the virtualised copy of
-// on.ini that the game would read instead where the folder is a protected one.
+// The virtualised copy of on.ini that the game would read instead where the folder is a
+// protected one; "" where there can be none (core/VirtualStore.h).
+std::string ShadowMarkerOf(const AppState& state);
+
+// The three game files, in the order a 2.0B switch writes them, and shadowMarker unless it
+// is "". The first form finds the shadow itself.
+std::vector<std::string> GameFilesOf(const AppState& state, const std::string& shadowMarker);
 std::vector<std::string> GameFilesOf(const AppState& state);
 
 // Sets GameExePath, MarkerPath and AddonPath by plain concatenation onto gameFolder.

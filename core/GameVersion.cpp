@@ -1,22 +1,45 @@
-// GameVersion.cpp: version names as the command line spells them, and the command of each.
+// GameVersion.cpp: the versions as one table, which switching, naming and reading back share.
 #include "GameVersion.h"
 
-#include "VersionCommands.h"
+#include "GameFileSwitch.h"
+#include "GameFiles.h"
+#include "PayloadStore.h"
 
 #include <windows.h>
 
+#include <cstring>
+#include <span>
+
 namespace {
+
+// One game file of a version: the entry it holds, or none (nullptr) when the version takes it
+// away. A file of no version's entries is kept as its .bak when keepsForeignCopy.
+struct VersionFile {
+    std::string AppState::*path;
+    const char* entryName;
+    bool keepsForeignCopy;
+};
+
+// In the order they are switched: what a version takes away goes after its executable.
+constexpr VersionFile k20Files[] = {{&AppState::GameExePath, kPayload20Exe, true},
+                                    {&AppState::MarkerPath, nullptr, false}};
+constexpr VersionFile k20AFiles[] = {{&AppState::GameExePath, kPayload20aExe, true},
+                                     {&AppState::MarkerPath, nullptr, false}};
+constexpr VersionFile k20BFiles[] = {{&AppState::AddonPath, kPayloadAddon, true},
+                                     {&AppState::MarkerPath, kPayloadMarker, false},
+                                     {&AppState::GameExePath, kPayload20aExe, true}};
 
 struct VersionEntry {
     GameVersion version;
     const char* name;
-    void (*command)(const AppState&, MainView&);
+    std::span<const VersionFile> files;
+    const char* confirmation;
 };
 
 constexpr VersionEntry kVersions[] = {
-    {GameVersion::V20, "2.0", &SwitchToVersion20},
-    {GameVersion::V20A, "2.0A", &SwitchToVersion20A},
-    {GameVersion::V20B, "2.0B", &SwitchToVersion20B},
+    {GameVersion::V20, "2.0", k20Files, "Cambiado a Empires 2.0!"},
+    {GameVersion::V20A, "2.0A", k20AFiles, "Cambiado a Empires 2.0A!"},
+    {GameVersion::V20B, "2.0B", k20BFiles, "Cambiado a Empires 2.0B!"},
 };
 
 const VersionEntry& EntryOf(GameVersion version)
@@ -25,6 +48,15 @@ const VersionEntry& EntryOf(GameVersion version)
         if (entry.version == version)
             return entry;
     return kVersions[0];  // unreachable: every enumerator has a row
+}
+
+bool HoldsItsFile(const AppState& state, const VersionFile& file, const std::string& markerTheGameReads)
+{
+    const std::string& path = file.path == &AppState::MarkerPath ? markerTheGameReads : state.*file.path;
+    if (!file.entryName)
+        return !FileExists(path);
+    const char* found = FindMatchingEntry(path);
+    return found && std::strcmp(found, file.entryName) == 0;
 }
 
 }  // namespace
@@ -44,5 +76,32 @@ std::optional<GameVersion> VersionNamed(const std::string& name)
 
 void SwitchTo(GameVersion version, const AppState& state, MainView& view)
 {
-    EntryOf(version).command(state, view);
+    const VersionEntry& entry = EntryOf(version);
+    std::vector<GameFileChange> changes;
+    for (const VersionFile& file : entry.files)
+        changes.push_back({state.*file.path, file.entryName, file.keepsForeignCopy});
+    // A virtualised copy of on.ini, which the game would read in place of the real one, goes
+    // as part of the same switch: whatever it holds, the game then sees the version the
+    // switch confirms.
+    const std::string shadowMarker = ShadowMarkerOf(state);
+    if (!shadowMarker.empty() && FileExists(shadowMarker))
+        changes.push_back({shadowMarker, nullptr});
+    SwitchGameFiles(changes, GameFilesOf(state, shadowMarker), nullptr,
+                    [&view](DWORD waitedMs) { view.WaitForOtherCopy(waitedMs); });
+    if (FileExists(state.GameExePath))
+        view.ShowInfo(entry.confirmation);
+}
+
+std::optional<GameVersion> VersionInPlace(const AppState& state)
+{
+    const std::string shadowMarker = ShadowMarkerOf(state);
+    const std::string marker = !shadowMarker.empty() && FileExists(shadowMarker) ? shadowMarker : state.MarkerPath;
+    for (const VersionEntry& entry : kVersions) {
+        bool holdsAll = true;
+        for (const VersionFile& file : entry.files)
+            holdsAll = holdsAll && HoldsItsFile(state, file, marker);
+        if (holdsAll)
+            return entry.version;
+    }
+    return std::nullopt;
 }

@@ -1,4 +1,5 @@
-// GameVersion.h: the three versions a switch can install, by name.
+// GameVersion.h: the three versions a switch can install; each is its name, the game files
+// it writes or takes away, and the confirmation the player sees.
 #pragma once
 #include "AppState.h"
 #include "MainView.h"
@@ -14,5 +15,11 @@ const char* NameOf(GameVersion version);
 // The version a name stands for, letters in any case; nothing for any other text.
 std::optional<GameVersion> VersionNamed(const std::string& name);
 
-// Runs the version's command (core/VersionCommands.h).
+// Writes the version's files all or none, after finishing whatever a killed run left beside
+// any of the game files, and confirms when the game is there. Throws as SwitchGameFiles
+// (core/GameFileSwitch.h) does, with no confirmation.
 void SwitchTo(GameVersion version, const AppState& state, MainView& view);
+
+// The version whose every file the game folder holds as the game sees it (the on.ini it
+// reads), or nothing when it holds no version's files. Never throws.
+std::optional<GameVersion> VersionInPlace(const AppState& state);

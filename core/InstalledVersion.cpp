@@ -3,45 +3,20 @@
 
 #include "GameFiles.h"
 #include "GameVersion.h"
-#include "PayloadStore.h"
-#include "VirtualStore.h"
-
-#include <cstring>
-
-namespace {
-
-bool IsEntry(const char* found, const char* entry)
-{
-    return found && std::strcmp(found, entry) == 0;
-}
-
-// The game is virtualised on Vista and later; its reads of on.ini take the VirtualStore copy
-// when there is one.
-std::string MarkerTheGameReads(const std::string& markerPath)
-{
-    const std::string shadow = VirtualStorePathOf(markerPath);
-    return !shadow.empty() && FileExists(shadow) ? shadow : markerPath;
-}
-
-}  // namespace
 
 InstalledVersion ReadInstalledVersion(const AppState& state)
 {
     if (state.StoredGamePath.empty() || !FileExists(state.GameExePath))
         return InstalledVersion::NoGame;
-    const char* exe = FindMatchingEntry(state.GameExePath);
-    const std::string marker = MarkerTheGameReads(state.MarkerPath);
-    if (!FileExists(marker)) {
-        if (IsEntry(exe, kPayload20Exe))
-            return InstalledVersion::V20;
-        if (IsEntry(exe, kPayload20aExe))
-            return InstalledVersion::V20A;
+    const std::optional<GameVersion> version = VersionInPlace(state);
+    if (!version)
         return InstalledVersion::Unknown;
+    switch (*version) {
+    case GameVersion::V20: return InstalledVersion::V20;
+    case GameVersion::V20A: return InstalledVersion::V20A;
+    case GameVersion::V20B: break;
     }
-    if (IsEntry(exe, kPayload20aExe) && IsEntry(FindMatchingEntry(state.AddonPath), kPayloadAddon) &&
-        IsEntry(FindMatchingEntry(marker), kPayloadMarker))
-        return InstalledVersion::V20B;
-    return InstalledVersion::Unknown;
+    return InstalledVersion::V20B;
 }
 
 std::string InstalledVersionText(InstalledVersion version)

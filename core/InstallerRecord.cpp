@@ -1,6 +1,7 @@
 // InstallerRecord.cpp: reads the game's installation record from the registry.
 #include "InstallerRecord.h"
 
+#include "BoundFunction.h"
 #include "GameFiles.h"
 
 #include <windows.h>
@@ -16,18 +17,10 @@ struct RegistryFunctions {
     decltype(&::RegCloseKey) CloseKey = nullptr;
 };
 
-template <typename Function>
-bool Bind(HMODULE library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-    return function != nullptr;
-}
-
 bool LoadRegistryFunctions(RegistryFunctions& functions)
 {
-    const HMODULE advapi = LoadLibraryA("advapi32.dll");
-    return advapi && Bind(advapi, "RegOpenKeyExA", functions.OpenKey) &&
-           Bind(advapi, "RegQueryValueExA", functions.QueryValue) && Bind(advapi, "RegCloseKey", functions.CloseKey);
+    return BindAdvapi32Functions("RegOpenKeyExA", functions.OpenKey, "RegQueryValueExA", functions.QueryValue,
+                                 "RegCloseKey", functions.CloseKey);
 }
 
 std::string ReadText(const RegistryFunctions& functions, HKEY key, const char* name)

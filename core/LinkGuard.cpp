@@ -3,6 +3,7 @@
 #include "LinkGuard.h"
 
 #include "Handles.h"
+#include "Paths.h"
 #include "SideFiles.h"
 #include "SwitchJournal.h"
 #include "SwitchLock.h"

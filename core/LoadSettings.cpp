@@ -1,9 +1,9 @@
 // LoadSettings.cpp: start-up reading of aok.ini.
 #include "LoadSettings.h"
 
-#include "GameFileSwitch.h"
 #include "GameFiles.h"
 #include "SettingsFile.h"
+#include "SwitchRecovery.h"
 
 #include <windows.h>
 

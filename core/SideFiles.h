@@ -13,11 +13,3 @@ std::string KeptPathFor(const std::string& gameFilePath);
 std::string BackupCopyPathFor(const std::string& gameFilePath);
 // Where a file that is not ours is kept for good: "Empires2.exe.bak".
 std::string BackupPathFor(const std::string& gameFilePath);
-
-// The folder part of a path, with its separator ("" for a bare file name).
-std::string FolderOf(const std::string& path);
-// The file name part of a path.
-std::string NameOf(const std::string& path);
-
-// The absolute form of a path, as error messages show it.
-std::string FullPathOf(const std::string& path);

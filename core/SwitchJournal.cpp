@@ -1,10 +1,9 @@
-// SwitchJournal.cpp: writing, reading and undoing the record of a switch in progress.
+// SwitchJournal.cpp: writing and reading the record of a switch in progress.
 #include "SwitchJournal.h"
 
 #include "FileRetry.h"
 #include "Handles.h"
-#include "PayloadStore.h"
-#include "SideFiles.h"
+#include "Paths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +19,19 @@ std::string RecordedNameOf(const std::string& journalPath, const std::string& ga
     const std::string folder = FolderOf(journalPath);
     const bool isBeside = lstrcmpiA(FolderOf(gameFilePath).c_str(), folder.c_str()) == 0;
     return isBeside ? NameOf(gameFilePath) : gameFilePath;
+}
+
+// One line as WriteJournal writes it, with the file as the line names it. A line cut short
+// can only come from a run killed while writing the journal, before it replaced anything:
+// there is nothing of it to undo, and it reads as nothing.
+std::optional<JournalRow> ParseLine(const std::string& line)
+{
+    if (line.size() < 3 || (line[0] != '0' && line[0] != '1') || line[1] != ' ')
+        return std::nullopt;
+    const size_t separator = line.find(kEntrySeparator);
+    const std::string name = line.substr(2, separator == std::string::npos ? std::string::npos : separator - 2);
+    const std::string entryName = separator == std::string::npos ? std::string() : line.substr(separator + 1);
+    return JournalRow{name, line[0] == '1', entryName};
 }
 
 }  // namespace
@@ -86,17 +98,12 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
         size_t end = text.find("\r\n", start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = text.substr(start, end - start);
+        const std::optional<JournalRow> row = ParseLine(text.substr(start, end - start));
         start = end + 2;
-        // A line cut short can only come from a run killed while writing the journal, before
-        // it replaced anything: there is nothing of it to undo.
-        if (line.size() < 3 || (line[0] != '0' && line[0] != '1') || line[1] != ' ')
+        if (!row)
             continue;
-        const size_t separator = line.find(kEntrySeparator);
-        const std::string name = line.substr(2, separator == std::string::npos ? std::string::npos : separator - 2);
-        const std::string entryName = separator == std::string::npos ? std::string() : line.substr(separator + 1);
         const auto known = std::find_if(knownGameFiles.begin(), knownGameFiles.end(), [&](const std::string& path) {
-            return lstrcmpiA(RecordedNameOf(journalPath, path).c_str(), name.c_str()) == 0;
+            return lstrcmpiA(RecordedNameOf(journalPath, path).c_str(), row->gameFilePath.c_str()) == 0;
         });
         if (known == knownGameFiles.end()) {
             // Undoing part of a switch would mix two versions: leave it all for a caller
@@ -104,92 +111,7 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
             SetLastError(ERROR_INVALID_DATA);
             return std::nullopt;
         }
-        rows.push_back({*known, line[0] == '1', entryName});
+        rows.push_back({*known, row->didExist, row->entryName});
     }
     return rows;
-}
-
-namespace {
-
-// True when both names lead to one file: a kept hard link of a game file that was never
-// replaced.
-bool AreOneFile(const std::string& first, const std::string& second)
-{
-    BY_HANDLE_FILE_INFORMATION a{}, b{};
-    // Opened for no access at all, which no other program's sharing can refuse.
-    const auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-        FileHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr));
-        return file.IsValid() && GetFileInformationByHandle(file.Get(), &info);
-    };
-    return identify(first, a) && identify(second, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
-}
-
-// Whether the switch had put its file (or, for a removal, nothing) in place of the row's game
-// file when it stopped; nothing when the game file cannot be read to tell. The kept file is
-// a hard link of the old file, or on a drive without links (FAT) a copy of it, so only the
-// game file's own bytes tell a copy from a file that was never replaced.
-std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, HMODULE module)
-{
-    if (row.entryName.empty())
-        return !AreOneFile(kept, row.gameFilePath);  // a removal, or an older journal's row
-    const DWORD attributes = GetFileAttributesA(row.gameFilePath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return true;  // gone: the old file must come back
-    FileHandle readable(CreateFileA(row.gameFilePath.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                                    nullptr));
-    if (!readable.IsValid())
-        return std::nullopt;
-    const char* holds = FindMatchingEntry(row.gameFilePath, module);
-    return holds && row.entryName == holds;
-}
-
-// Takes away a file the switch created, if it is still the one the switch wrote. Rows of an
-// older journal name no entry; their file goes as it always did.
-DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module)
-{
-    if (!row.entryName.empty()) {
-        const char* holds = FindMatchingEntry(row.gameFilePath, module);
-        if (!holds || row.entryName != holds)
-            return 0;  // gone, or the player's own file since: not ours to remove
-    }
-    const DWORD error = DeleteFileRetrying(row.gameFilePath);
-    return error == ERROR_FILE_NOT_FOUND ? 0 : error;
-}
-
-}  // namespace
-
-std::optional<RollBackFailure> RollBack(const std::string& journalPath, const std::vector<JournalRow>& rows,
-                                        HMODULE module)
-{
-    std::optional<RollBackFailure> failure;
-    for (const JournalRow& row : rows) {
-        const std::string kept = KeptPathFor(row.gameFilePath);
-        const DWORD keptAttributes = GetFileAttributesA(kept.c_str());
-        DWORD error = 0;
-        // Only a file goes back: Wine would move a folder of that name over the game file. A
-        // game file that was not replaced yet is back already; its kept file is a side file.
-        if (keptAttributes != INVALID_FILE_ATTRIBUTES && !(keptAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            const std::optional<bool> isReplaced = IsReplaced(row, kept, module);
-            if (!isReplaced)
-                error = ERROR_SHARING_VIOLATION;
-            else if (*isReplaced)
-                error = MoveFileRetrying(kept, row.gameFilePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-            else
-                DeleteFileRetrying(kept);
-        }
-        else if (!row.didExist)
-            error = RemoveCreatedFile(row, module);
-        if (error && !failure)
-            failure = RollBackFailure{row.gameFilePath, error};
-    }
-    // A journal that stays would undo this again later, when the kept files are gone.
-    if (!failure) {
-        const DWORD error = DeleteFileRetrying(journalPath);
-        if (error && error != ERROR_FILE_NOT_FOUND)
-            failure = RollBackFailure{journalPath, error};
-    }
-    return failure;
 }

@@ -1,6 +1,7 @@
 // SwitchJournal.h: the record that makes a switch all or nothing even when the process is
 // killed. It exists from just before the first game file is replaced until the last one is
-// in place; while it exists the kept files hold the truth, and a clean-up puts them back.
+// in place; while it exists the kept files hold the truth, and a clean-up puts them back
+// (core/SwitchRecovery.h).
 #pragma once
 #include <windows.h>
 
@@ -28,16 +29,3 @@ bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>&
 // caller that knows only some of the files never undoes part of a switch.
 std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPath,
                                                    const std::vector<std::string>& knownGameFiles);
-
-struct RollBackFailure {
-    std::string gameFilePath;
-    DWORD error = 0;
-};
-
-// Puts the game files back as they were before the switch: each kept file returns to its
-// place, and a file the switch created is removed if it still holds the entry the switch
-// wrote (one the player put there since is left alone). Deletes the journal once every row
-// is back; otherwise keeps it for the next try and returns the first failure (the journal
-// itself when it cannot be deleted). module holds the entries; by default this program.
-std::optional<RollBackFailure> RollBack(const std::string& journalPath, const std::vector<JournalRow>& rows,
-                                        HMODULE module = nullptr);

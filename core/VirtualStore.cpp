@@ -1,7 +1,7 @@
 // VirtualStore.cpp: the virtualised copy of a file in a protected folder.
 #include "VirtualStore.h"
 
-#include "SideFiles.h"
+#include "Paths.h"
 
 #include <windows.h>
 

@@ -3,15 +3,15 @@
 #include "Elevation.h"
 
 #include "Application.h"
-#include "BoundFunction.h"
 #include "CommandLineRun.h"
 #include "DisabledWindows.h"
 #include "MessageBoxes.h"
 #include "ShellLibrary.h"
 
+#include "../core/BoundFunction.h"
 #include "../core/CommandLine.h"
 #include "../core/Handles.h"
-#include "../core/SideFiles.h"
+#include "../core/Paths.h"
 
 #include <windows.h>
 #include <winnetwk.h>
@@ -33,12 +33,10 @@ struct TokenFunctions {
 
 bool LoadTokenFunctions(TokenFunctions& functions)
 {
-    const HMODULE advapi = LoadLibraryA("advapi32.dll");
-    return advapi && BindFunction(advapi, "OpenProcessToken", functions.OpenProcessToken) &&
-           BindFunction(advapi, "GetTokenInformation", functions.GetTokenInformation) &&
-           BindFunction(advapi, "AllocateAndInitializeSid", functions.AllocateAndInitializeSid) &&
-           BindFunction(advapi, "CheckTokenMembership", functions.CheckTokenMembership) &&
-           BindFunction(advapi, "FreeSid", functions.FreeSid);
+    return BindAdvapi32Functions("OpenProcessToken", functions.OpenProcessToken, "GetTokenInformation",
+                                 functions.GetTokenInformation, "AllocateAndInitializeSid",
+                                 functions.AllocateAndInitializeSid, "CheckTokenMembership",
+                                 functions.CheckTokenMembership, "FreeSid", functions.FreeSid);
 }
 
 bool IsAdministratorsMember(const TokenFunctions& functions)

@@ -3,7 +3,7 @@
 #include "LayoutWindow.h"
 
 #include "Application.h"
-#include "BoundFunction.h"
+#include "../core/BoundFunction.h"
 #include "Fonts.h"
 #include "Guarded.h"
 

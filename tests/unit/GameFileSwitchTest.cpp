@@ -1,18 +1,20 @@
 // A version switch on disk: all or nothing, untouched files that are already right, copies
 // of files that are not ours, attributes, long paths, and what a killed run leaves.
 #include "core/Errors.h"
-#include "core/GameFileSwitch.h"
 #include "core/GameFiles.h"
+#include "core/GameFileSwitch.h"
+#include "core/GameVersion.h"
 #include "core/PayloadStore.h"
 #include "core/SideFiles.h"
 #include "core/SwitchJournal.h"
-#include "core/VersionCommands.h"
+#include "core/SwitchRecovery.h"
 
 #include "FakeView.h"
 #include "Files.h"
 #include "GameFolderSnapshot.h"
 #include "Helpers.h"
 #include "TempFolder.h"
+#include "VersionSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +23,6 @@
 #include <random>
 
 namespace {
-
-std::string Entry(const char* name)
-{
-    return EntryBytes(GetModuleHandleA(nullptr), name);
-}
-
-std::string FailureOf(void (*command)(const AppState&, MainView&), const AppState& state, MainView& view)
-{
-    try {
-        command(state, view);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    }
-    return "<no failure>";
-}
 
 // A game folder and the program's state pointing at it.
 class GameFileSwitchTest : public ::testing::Test {
@@ -77,7 +64,7 @@ TEST_F(GameFileSwitchTest, RunningGameLeavesEveryFileAsItWas)
         {
             HeldFile game(m_game / "Empires2.exe");
             EXPECT_TRUE(game.IsHeld());
-            EXPECT_EQ(FailureOf(SwitchToVersion20B, m_state, m_view),
+            EXPECT_EQ(FailureOf(GameVersion::V20B, m_state, m_view),
                       EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION).what());
         }  // let go first: a held file cannot be read here
         EXPECT_TRUE(FolderHolds(m_game.Path(), before));
@@ -95,7 +82,7 @@ TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
     {
         HeldFile reader(m_game / "Empires2.exe", "--map");
         ASSERT_TRUE(reader.IsHeld());
-        EXPECT_EQ(FailureOf(SwitchToVersion20B, m_state, m_view),
+        EXPECT_EQ(FailureOf(GameVersion::V20B, m_state, m_view),
                   EFCreateError(m_game / "Empires2.exe", ERROR_ACCESS_DENIED).what());
     }
     auto after = FolderContents(m_game.Path());
@@ -107,20 +94,20 @@ TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
 
     // A folder where a kept file goes refuses the switch before anything changes.
     CreateDirectoryA(KeptPathFor(m_game / "Empires2.exe").c_str(), nullptr);
-    EXPECT_EQ(FailureOf(SwitchToVersion20A, m_state, m_view),
+    EXPECT_EQ(FailureOf(GameVersion::V20A, m_state, m_view),
               EFCreateError(KeptPathFor(m_game / "Empires2.exe"), ERROR_ALREADY_EXISTS).what());
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
 }
 
 TEST_F(GameFileSwitchTest, FileThatIsAlreadyRightIsNotRewritten)
 {
-    SwitchToVersion20A(m_state, m_view);
+    SwitchTo(GameVersion::V20A, m_state, m_view);
     const std::string exe = m_game / "Empires2.exe";
     const FILETIME old{0xD53E8000, 0x01C0F0A1};  // a date long past, so a rewrite would show
     ASSERT_TRUE(SetLastWrite(exe, old));
     const ULONGLONG index = FileIndexOf(exe);
 
-    SwitchToVersion20B(m_state, m_view);
+    SwitchTo(GameVersion::V20B, m_state, m_view);
     EXPECT_TRUE(HoldsBytes(exe, Entry(kPayload20aExe)));
     const FILETIME written = LastWriteOf(exe);
     EXPECT_EQ(CompareFileTime(&old, &written), 0);
@@ -130,7 +117,7 @@ TEST_F(GameFileSwitchTest, FileThatIsAlreadyRightIsNotRewritten)
 
     // The same version again changes nothing and still confirms.
     const ULONGLONG addonIndex = FileIndexOf(m_game / "age.dll");
-    SwitchToVersion20B(m_state, m_view);
+    SwitchTo(GameVersion::V20B, m_state, m_view);
     EXPECT_EQ(FileIndexOf(m_game / "age.dll"), addonIndex);
     EXPECT_EQ(m_view.infos, (std::vector<std::string>{"Cambiado a Empires 2.0A!", "Cambiado a Empires 2.0B!",
                                                        "Cambiado a Empires 2.0B!"}));
@@ -141,40 +128,40 @@ TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
     // A patched executable: the 2.0 one with its last byte changed, so only the end tells.
     std::string patched = Entry(kPayload20Exe);
     patched.back() ^= 1;
-    struct Case { const char* file; void (*command)(const AppState&, MainView&); const char* entry; std::string own; };
+    struct Case { const char* file; GameVersion version; const char* entry; std::string own; };
     const Case cases[] = {
-        {"Empires2.exe", SwitchToVersion20, kPayload20Exe, "a player's own file"},
-        {"Empires2.exe", SwitchToVersion20B, kPayload20aExe, "a player's own file"},
-        {"Empires2.exe", SwitchToVersion20, kPayload20Exe, patched},
-        {"age.dll", SwitchToVersion20B, kPayloadAddon, "a player's own file"},
+        {"Empires2.exe", GameVersion::V20, kPayload20Exe, "a player's own file"},
+        {"Empires2.exe", GameVersion::V20B, kPayload20aExe, "a player's own file"},
+        {"Empires2.exe", GameVersion::V20, kPayload20Exe, patched},
+        {"age.dll", GameVersion::V20B, kPayloadAddon, "a player's own file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.entry + " over " + std::to_string(c.own.size()) + " bytes");
         EmptyGameFolder();
         const std::string path = m_game / c.file;
         WriteBytes(path, c.own);
-        c.command(m_state, m_view);
+        SwitchTo(c.version, m_state, m_view);
         EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
         EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
 
         // Another patch later: the first copy stays, and the second gets a name of its own.
         WriteBytes(path, "another patch");
-        c.command(m_state, m_view);
+        SwitchTo(c.version, m_state, m_view);
         EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
         EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
         EXPECT_EQ(ReadBytes(path + ".2.bak"), "another patch");
 
         // The player puts the first one back and switches again: its copy is there already.
         WriteBytes(path, c.own);
-        c.command(m_state, m_view);
+        SwitchTo(c.version, m_state, m_view);
         EXPECT_FALSE(Exists(path + ".3.bak"));
     }
     // Files that are ours, and the marker, get no copy.
     EmptyGameFolder();
     Install20();
     WriteBytes(m_game / "on.ini", "player's marker");
-    SwitchToVersion20B(m_state, m_view);
-    SwitchToVersion20(m_state, m_view);
+    SwitchTo(GameVersion::V20B, m_state, m_view);
+    SwitchTo(GameVersion::V20, m_state, m_view);
     const auto contents = FolderContents(m_game.Path());
     EXPECT_EQ(contents.size(), 2u) << NamesIn(contents);  // Empires2.exe and age.dll only
 }
@@ -195,24 +182,24 @@ TEST_F(GameFileSwitchTest, ReplacedFileKeepsHiddenSystemAndArchive)
             ADD_FAILURE() << "this file system does not keep these attributes";
             continue;
         }
-        SwitchToVersion20B(m_state, m_view);
+        SwitchTo(GameVersion::V20B, m_state, m_view);
         EXPECT_TRUE(HoldsBytes(addon, Entry(kPayloadAddon)));
         EXPECT_EQ(AttributesOf(addon), attributes);
     }
     // Any write sets the archive bit, so that backup programs see the new file.
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_HIDDEN);
     if (AttributesOf(m_game / "age.dll") == FILE_ATTRIBUTE_HIDDEN) {
-        SwitchToVersion20(m_state, m_view);
+        SwitchTo(GameVersion::V20, m_state, m_view);
         WriteBytes(m_game / "Empires2.exe", "the player's own");  // something to write
         SetFileAttributesA((m_game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_SYSTEM);
-        SwitchToVersion20(m_state, m_view);
+        SwitchTo(GameVersion::V20, m_state, m_view);
         EXPECT_EQ(AttributesOf(m_game / "Empires2.exe"), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
     }
     // Read-only still refuses.
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
     WriteBytes(m_game / "age.dll", "old add-on");
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_EQ(FailureOf(SwitchToVersion20B, m_state, m_view),
+    EXPECT_EQ(FailureOf(GameVersion::V20B, m_state, m_view),
               EFCreateError(m_game / "age.dll", ERROR_ACCESS_DENIED).what());
     EXPECT_EQ(ReadBytes(m_game / "age.dll"), "old add-on");
 }
@@ -231,11 +218,11 @@ TEST_F(GameFileSwitchTest, GameFolderNearTheLengthLimitSwitches)
         WriteBytes(state.GameExePath, "a player's own executable");
         WriteBytes(state.AddonPath, Entry(kPayloadMarker));  // a known entry: no .bak to make
 
-        SwitchToVersion20B(state, m_view);
+        SwitchTo(GameVersion::V20B, state, m_view);
         EXPECT_TRUE(HoldsBytes(state.GameExePath, Entry(kPayload20aExe)));
         EXPECT_TRUE(HoldsBytes(state.AddonPath, Entry(kPayloadAddon)));
         EXPECT_EQ(ReadBytes(state.MarkerPath), "onon");
-        SwitchToVersion20(state, m_view);
+        SwitchTo(GameVersion::V20, state, m_view);
         EXPECT_TRUE(HoldsBytes(state.GameExePath, Entry(kPayload20Exe)));
         EXPECT_EQ(ReadBytes(state.GameExePath + ".bak"), "a player's own executable");
         EXPECT_EQ(FolderContents(folder).size(), 3u) << NamesIn(FolderContents(folder));
@@ -272,7 +259,7 @@ TEST_F(GameFileSwitchTest, LeftoversOfAKilledRunGoAndOtherFilesStay)
         if (c.isStartUp)
             TryFinishInterruptedSwitch(GameFilesOf(m_state));
         else
-            SwitchToVersion20(m_state, m_view);
+            SwitchTo(GameVersion::V20, m_state, m_view);
         auto expected = players;
         expected["Empires2.exe"] = Entry(kPayload20Exe);
         EXPECT_TRUE(FolderHolds(m_game.Path(), expected));
@@ -355,7 +342,7 @@ TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEvery
             held.emplace(journal);
             EXPECT_TRUE(held->IsHeld());
         }
-        const std::string failure = FailureOf(SwitchToVersion20A, m_state, m_view);
+        const std::string failure = FailureOf(GameVersion::V20A, m_state, m_view);
         TryFinishInterruptedSwitch(GameFilesOf(m_state));  // at start-up: nothing either
         held.reset();
         EXPECT_EQ(failure, EFCreateError(journal, c.error).what());
@@ -525,9 +512,9 @@ TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
     auto v20 = v20b;
     v20.erase("on.ini");
     v20["Empires2.exe"] = Entry(kPayload20Exe);
-    SwitchToVersion20B(state, view);
+    SwitchTo(GameVersion::V20B, state, view);
     EXPECT_TRUE(FolderHolds(game.Path(), v20b));
-    SwitchToVersion20(state, view);
+    SwitchTo(GameVersion::V20, state, view);
     EXPECT_TRUE(FolderHolds(game.Path(), v20));
 
     // The faults: a running game, a reader's view that lets the executable open but not be
@@ -554,7 +541,7 @@ TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
             }
         }
         try {
-            SwitchToVersion20B(state, view);
+            SwitchTo(GameVersion::V20B, state, view);
             ADD_FAILURE() << "the switch went through";
         } catch (const EFCreateError& failure) {
             EXPECT_EQ(failure.SystemError(), fault.error) << failure.what();

@@ -3,18 +3,20 @@
 // in this session, a virtualised on.ini that the game reads instead of the real one, and an
 // on.ini that cannot be taken away.
 #include "core/Errors.h"
-#include "core/GameFileSwitch.h"
 #include "core/GameFiles.h"
+#include "core/GameFileSwitch.h"
+#include "core/GameVersion.h"
 #include "core/PayloadStore.h"
 #include "core/SideFiles.h"
 #include "core/SwitchLock.h"
-#include "core/VersionCommands.h"
+#include "core/SwitchRecovery.h"
 #include "core/VirtualStore.h"
 
 #include "FakeView.h"
 #include "Files.h"
 #include "Helpers.h"
 #include "TempFolder.h"
+#include "VersionSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -24,31 +26,14 @@
 
 namespace {
 
-using Command = void (*)(const AppState&, MainView&);
-
-std::string Entry(const char* name)
-{
-    return EntryBytes(GetModuleHandleA(nullptr), name);
-}
-
-std::string FailureOf(Command command, const AppState& state, MainView& view)
-{
-    try {
-        command(state, view);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    }
-    return "<no failure>";
-}
-
 // The game files of each version, as a folder holds them after a switch from 2.0.
-std::map<std::string, std::string> FilesOf(Command version)
+std::map<std::string, std::string> FilesOf(GameVersion version)
 {
     std::map<std::string, std::string> files = {{"Empires2.exe", Entry(kPayload20aExe)},
                                                 {"age.dll", Entry(kPayloadAddon)}};
-    if (version == SwitchToVersion20)
+    if (version == GameVersion::V20)
         files["Empires2.exe"] = Entry(kPayload20Exe);
-    if (version == SwitchToVersion20B)
+    if (version == GameVersion::V20B)
         files["on.ini"] = Entry(kPayloadMarker);
     return files;
 }
@@ -72,10 +57,10 @@ TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingEachNewFileForAMomentDoesNotSt
 {
     HeldFile scanner(m_game.Path(), "--scan-300");
     ASSERT_TRUE(scanner.IsHeld());
-    const Command route[] = {SwitchToVersion20B, SwitchToVersion20A, SwitchToVersion20, SwitchToVersion20B,
-                             SwitchToVersion20};
-    for (const Command version : route) {
-        version(m_state, m_view);
+    const GameVersion route[] = {GameVersion::V20B, GameVersion::V20A, GameVersion::V20, GameVersion::V20B,
+                             GameVersion::V20};
+    for (const GameVersion version : route) {
+        SwitchTo(version, m_state, m_view);
         EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(version)));
         Sleep(100);  // the player's next click: the scanner has the new files open by then
     }
@@ -84,13 +69,13 @@ TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingEachNewFileForAMomentDoesNotSt
 
 TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingLongerThanTheWaitFailsCleanlyNamingTheFile)
 {
-    SwitchToVersion20A(m_state, m_view);
+    SwitchTo(GameVersion::V20A, m_state, m_view);
     const auto before = FolderContents(m_game.Path());
     std::string failure;
     {
         HeldFile scanner(m_game.Path(), "--scan-4000");
         ASSERT_TRUE(scanner.IsHeld());
-        failure = FailureOf(SwitchToVersion20, m_state, m_view);
+        failure = FailureOf(GameVersion::V20, m_state, m_view);
         // The game files are the old version's at once; only side files may wait for the
         // scanner to let go.
         EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), before.at("Empires2.exe"));
@@ -120,16 +105,16 @@ TEST_F(SwitchOnPlayersMachinesTest, CopyInAnotherSessionIsWaitedFor)
             Sleep(700);
             otherSession.Kill();
         });
-        SwitchToVersion20B(m_state, m_view);
+        SwitchTo(GameVersion::V20B, m_state, m_view);
         finish.join();
     }
     EXPECT_FALSE(m_view.waits.empty());
-    EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(SwitchToVersion20B)));
+    EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(GameVersion::V20B)));
 
     // One that a power cut left behind is taken over, and goes with the switch.
     WriteBytes(lockFile, "");
-    SwitchToVersion20(m_state, m_view);
-    EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(SwitchToVersion20)));
+    SwitchTo(GameVersion::V20, m_state, m_view);
+    EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(GameVersion::V20)));
 }
 
 // The game reads %LOCALAPPDATA%\VirtualStore's copy of on.ini in place of the real one, so a
@@ -176,22 +161,22 @@ TEST_F(VirtualStoreTest, StaleCopyOfTheMarkerGoesWithEverySwitch)
     ASSERT_EQ(m_shadow, expectedShadow);
     EXPECT_EQ(VirtualStorePathOf(m_game / "on.ini"), "") << "a folder that is not protected has no copy";
 
-    for (const Command version : {SwitchToVersion20B, SwitchToVersion20, SwitchToVersion20A}) {
+    for (const GameVersion version : {GameVersion::V20B, GameVersion::V20, GameVersion::V20A}) {
         WriteBytes(m_shadow, "onon");  // left by an older tool: the game would run as 2.0B
-        version(m_state, m_view);
+        SwitchTo(version, m_state, m_view);
         EXPECT_FALSE(Exists(m_shadow));
         EXPECT_TRUE(FolderHolds(m_gameFolder, FilesOf(version)));
         EXPECT_EQ(FolderContents(m_shadow.substr(0, m_shadow.size() - 7)).size(), 0u);
     }
 
     // A switch that fails after the real marker is gone puts both copies back.
-    SwitchToVersion20B(m_state, m_view);
+    SwitchTo(GameVersion::V20B, m_state, m_view);
     WriteBytes(m_shadow, "stale");
     const auto before = FolderContents(m_gameFolder);
     {
         HeldFile reader(m_shadow);
         ASSERT_TRUE(reader.IsHeld());
-        EXPECT_EQ(FailureOf(SwitchToVersion20, m_state, m_view),
+        EXPECT_EQ(FailureOf(GameVersion::V20, m_state, m_view),
                   EFDeleteError(m_shadow, ERROR_SHARING_VIOLATION).what());
     }
     EXPECT_TRUE(FolderHolds(m_gameFolder, before));
@@ -211,7 +196,7 @@ TEST_F(SwitchOnPlayersMachinesTest, MarkerThatCannotBeTakenAwayFailsTheSwitch)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
-        SwitchToVersion20B(m_state, m_view);
+        SwitchTo(GameVersion::V20B, m_state, m_view);
         m_view.infos.clear();
         const auto before = FolderContents(m_game.Path());
         std::optional<HeldFile> reader;
@@ -219,7 +204,7 @@ TEST_F(SwitchOnPlayersMachinesTest, MarkerThatCannotBeTakenAwayFailsTheSwitch)
             SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_READONLY);
         else
             reader.emplace(marker);
-        EXPECT_EQ(FailureOf(SwitchToVersion20A, m_state, m_view), c.expected);
+        EXPECT_EQ(FailureOf(GameVersion::V20A, m_state, m_view), c.expected);
         reader.reset();
         EXPECT_TRUE(FolderHolds(m_game.Path(), before));
         EXPECT_TRUE(m_view.infos.empty());

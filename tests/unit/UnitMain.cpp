@@ -2,8 +2,8 @@
 #include "Helpers.h"
 
 #include "core/GameFiles.h"
+#include "core/GameVersion.h"
 #include "core/SwitchLock.h"
-#include "core/VersionCommands.h"
 
 #include "ChildProcesses.h"
 #include "FakeView.h"
@@ -180,22 +180,22 @@ bool RunHelperMode(int argc, char** argv)
         SetEvent(ready);
         for (LONG firstRound = kFirstRound;; firstRound = 0) {
             *step = LONG(SwitchStep::To20B) | firstRound;
-            SwitchToVersion20B(state, view);
+            SwitchTo(GameVersion::V20B, state, view);
             *step = LONG(SwitchStep::To20);
-            SwitchToVersion20(state, view);
+            SwitchTo(GameVersion::V20, state, view);
             *step = LONG(SwitchStep::FailingTo20B);
             {
                 const MappedView mapped(state.GameExePath);
                 if (!mapped.IsMapped())
                     ExitProcess(3);
                 try {
-                    SwitchToVersion20B(state, view);
+                    SwitchTo(GameVersion::V20B, state, view);
                     ExitProcess(4);  // the mapped executable was replaced after all
                 } catch (const std::exception&) {
                 }
             }
             *step = LONG(SwitchStep::To20A);
-            SwitchToVersion20A(state, view);
+            SwitchTo(GameVersion::V20A, state, view);
             view.infos.clear();
         }
     }

@@ -1,8 +1,8 @@
 // The three version commands, writing this test program's own embedded entries.
 #include "core/Errors.h"
 #include "core/GameFiles.h"
+#include "core/GameVersion.h"
 #include "core/PayloadStore.h"
-#include "core/VersionCommands.h"
 
 #include "FakeView.h"
 #include "Files.h"
@@ -22,22 +22,22 @@ protected:
 
 TEST_F(VersionCommandsTest, EachVersionLeavesItsSetOfFiles)
 {
-    SwitchToVersion20B(m_state, m_view);
+    SwitchTo(GameVersion::V20B, m_state, m_view);
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
     EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
 
-    SwitchToVersion20A(m_state, m_view);
+    SwitchTo(GameVersion::V20A, m_state, m_view);
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
     EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));  // the add-on stays
     EXPECT_FALSE(Exists(m_game / "on.ini"));
 
-    SwitchToVersion20B(m_state, m_view);
-    SwitchToVersion20(m_state, m_view);
+    SwitchTo(GameVersion::V20B, m_state, m_view);
+    SwitchTo(GameVersion::V20, m_state, m_view);
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
     EXPECT_FALSE(Exists(m_game / "on.ini"));
 
-    SwitchToVersion20(m_state, m_view);  // twice: writes again, confirms again
+    SwitchTo(GameVersion::V20, m_state, m_view);  // twice: writes again, confirms again
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
 
     EXPECT_EQ(m_view.infos, (std::vector<std::string>{"Cambiado a Empires 2.0B!", "Cambiado a Empires 2.0A!",
@@ -51,7 +51,7 @@ TEST_F(VersionCommandsTest, NoStoredFolderWritesIntoTheCurrentDirectory)
     DeriveGameFiles(bare, "");
     {
         const CurrentFolderScope current(m_game.Path());
-        SwitchToVersion20B(bare, m_view);
+        SwitchTo(GameVersion::V20B, bare, m_view);
     }
 
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
@@ -65,21 +65,21 @@ TEST_F(VersionCommandsTest, FailedStepStopsTheCommandWithoutConfirmation)
     // A missing game folder fails on the first write.
     AppState gone;
     DeriveGameFiles(gone, m_game / "gone\\");
-    EXPECT_THROW(SwitchToVersion20(gone, m_view), EFCreateError);
-    EXPECT_THROW(SwitchToVersion20B(gone, m_view), EFCreateError);
+    EXPECT_THROW(SwitchTo(GameVersion::V20, gone, m_view), EFCreateError);
+    EXPECT_THROW(SwitchTo(GameVersion::V20B, gone, m_view), EFCreateError);
     EXPECT_TRUE(m_view.infos.empty());
 
     // A read-only executable fails the last file of 2.0B; the first two are not left behind.
     WriteBytes(m_game / "Empires2.exe", "old game");
     SetFileAttributesA((m_game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_THROW(SwitchToVersion20B(m_state, m_view), EFCreateError);
+    EXPECT_THROW(SwitchTo(GameVersion::V20B, m_state, m_view), EFCreateError);
     EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), "old game");
     EXPECT_FALSE(Exists(m_game / "age.dll"));
     EXPECT_FALSE(Exists(m_game / "on.ini"));
 
     // 2.0A fails before it removes the marker.
     WriteBytes(m_game / "on.ini", "onon");
-    EXPECT_THROW(SwitchToVersion20A(m_state, m_view), EFCreateError);
+    EXPECT_THROW(SwitchTo(GameVersion::V20A, m_state, m_view), EFCreateError);
     EXPECT_TRUE(Exists(m_game / "on.ini"));
     EXPECT_TRUE(m_view.infos.empty());
 }

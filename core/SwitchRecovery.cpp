@@ -1,0 +1,142 @@
+// SwitchRecovery.cpp: from the start-up call to the last side file, in the order it runs.
+#include "SwitchRecovery.h"
+
+#include "Errors.h"
+#include "FileRetry.h"
+#include "Handles.h"
+#include "Paths.h"
+#include "PayloadStore.h"
+#include "SideFiles.h"
+#include "SwitchLock.h"
+
+namespace {
+
+std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, HMODULE module);
+DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module);
+
+}  // namespace
+
+void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles) noexcept
+{
+    if (gameFiles.empty())
+        return;
+    try {
+        // While another copy is switching, its side files are no leftovers: leave them.
+        const SwitchLock lock(FolderOf(gameFiles.front()), 0);
+        if (lock.IsHeld())
+            FinishInterruptedSwitch(gameFiles, GetModuleHandleA(nullptr));
+    } catch (...) {
+        // The next switch tries again and shows the reason.
+    }
+}
+
+void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles, HMODULE module)
+{
+    if (gameFiles.empty())
+        return;
+    const std::string journal = JournalPathFor(FolderOf(gameFiles.front()));
+    const DWORD attributes = GetFileAttributesA(journal.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        // Killed while replacing: the kept files are the old game; put them back.
+        const std::optional<std::vector<JournalRow>> rows = ReadJournal(journal, gameFiles);
+        if (!rows)
+            throw EFCreateError(FullPathOf(journal), GetLastError());
+        if (const std::optional<RollBackFailure> failure = RollBack(journal, *rows, module))
+            throw EFCreateError(FullPathOf(failure->gameFilePath), failure->error);
+    }
+    DeleteSideFiles(gameFiles);
+}
+
+std::optional<RollBackFailure> RollBack(const std::string& journalPath, const std::vector<JournalRow>& rows,
+                                        HMODULE module)
+{
+    std::optional<RollBackFailure> failure;
+    for (const JournalRow& row : rows) {
+        const std::string kept = KeptPathFor(row.gameFilePath);
+        const DWORD keptAttributes = GetFileAttributesA(kept.c_str());
+        DWORD error = 0;
+        // Only a file goes back: Wine would move a folder of that name over the game file. A
+        // game file that was not replaced yet is back already; its kept file is a side file.
+        if (keptAttributes != INVALID_FILE_ATTRIBUTES && !(keptAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            const std::optional<bool> isReplaced = IsReplaced(row, kept, module);
+            if (!isReplaced)
+                error = ERROR_SHARING_VIOLATION;
+            else if (*isReplaced)
+                error = MoveFileRetrying(kept, row.gameFilePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            else
+                DeleteFileRetrying(kept);
+        }
+        else if (!row.didExist)
+            error = RemoveCreatedFile(row, module);
+        if (error && !failure)
+            failure = RollBackFailure{row.gameFilePath, error};
+    }
+    // A journal that stays would undo this again later, when the kept files are gone.
+    if (!failure) {
+        const DWORD error = DeleteFileRetrying(journalPath);
+        if (error && error != ERROR_FILE_NOT_FOUND)
+            failure = RollBackFailure{journalPath, error};
+    }
+    return failure;
+}
+
+void DeleteSideFiles(const std::vector<std::string>& gameFiles)
+{
+    // DeleteFileA leaves a folder of the same name alone.
+    for (const std::string& path : gameFiles) {
+        for (const std::string& side : {PreparedPathFor(path), KeptPathFor(path), BackupCopyPathFor(path)})
+            DeleteFileRetrying(side);
+    }
+}
+
+namespace {
+
+// True when both names lead to one file: a kept hard link of a game file that was never
+// replaced.
+bool AreOneFile(const std::string& first, const std::string& second)
+{
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    // Opened for no access at all, which no other program's sharing can refuse.
+    const auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+        FileHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+        return file.IsValid() && GetFileInformationByHandle(file.Get(), &info);
+    };
+    return identify(first, a) && identify(second, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// Whether the switch had put its file (or, for a removal, nothing) in place of the row's game
+// file when it stopped; nothing when the game file cannot be read to tell. The kept file is
+// a hard link of the old file, or on a drive without links (FAT) a copy of it, so only the
+// game file's own bytes tell a copy from a file that was never replaced.
+std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, HMODULE module)
+{
+    if (row.entryName.empty())
+        return !AreOneFile(kept, row.gameFilePath);  // a removal, or an older journal's row
+    const DWORD attributes = GetFileAttributesA(row.gameFilePath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;  // gone: the old file must come back
+    FileHandle readable(CreateFileA(row.gameFilePath.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
+    if (!readable.IsValid())
+        return std::nullopt;
+    const char* holds = FindMatchingEntry(row.gameFilePath, module);
+    return holds && row.entryName == holds;
+}
+
+// Takes away a file the switch created, if it is still the one the switch wrote. Rows of an
+// older journal name no entry; their file goes as it always did.
+DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module)
+{
+    if (!row.entryName.empty()) {
+        const char* holds = FindMatchingEntry(row.gameFilePath, module);
+        if (!holds || row.entryName != holds)
+            return 0;  // gone, or the player's own file since: not ours to remove
+    }
+    const DWORD error = DeleteFileRetrying(row.gameFilePath);
+    return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+}
+
+}  // namespace
