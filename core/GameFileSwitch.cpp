@@ -296,11 +296,3 @@ void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vect
     ReplaceAllOrRollBack(changing, started, prepared);
     Commit(changing, started);
 }
-
-bool SaveResourceToFile(const char* resourceType, const char* resourceName, const std::string& targetPath,
-                        HMODULE module)
-{
-    FindPayloadEntry(resourceType, resourceName, module);  // the same lookup failure as always
-    SwitchGameFiles({{targetPath, resourceName, false}}, {targetPath}, module);
-    return true;
-}

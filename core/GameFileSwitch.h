@@ -28,7 +28,3 @@ struct GameFileChange {
 // module is the image holding the entries; by default this program.
 void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
                      HMODULE module = nullptr, const WaitingFunction& whileWaiting = {});
-
-// One entry into one file, as a switch of its own; returns true or throws as above.
-bool SaveResourceToFile(const char* resourceType, const char* resourceName, const std::string& targetPath,
-                        HMODULE module = nullptr);

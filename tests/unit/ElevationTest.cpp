@@ -9,6 +9,7 @@
 
 #include "Files.h"
 #include "TempFolder.h"
+#include "VersionSwitch.h"
 
 #include <gtest/gtest.h>
 

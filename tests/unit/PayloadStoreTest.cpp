@@ -8,6 +8,7 @@
 #include "Files.h"
 #include "Helpers.h"
 #include "TempFolder.h"
+#include "VersionSwitch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
-// VersionSwitch.h: what tests of switching read: an entry's bytes, and the message of the
-// failure a switch throws.
+// VersionSwitch.h: what tests of switching use: an entry's bytes, one entry written as a
+// switch of its own, and the message of the failure a switch throws.
 #pragma once
+#include "core/GameFileSwitch.h"
 #include "core/GameVersion.h"
+#include "core/PayloadStore.h"
 
 #include "Files.h"
 
@@ -14,6 +16,15 @@
 inline std::string Entry(const char* name)
 {
     return EntryBytes(GetModuleHandleA(nullptr), name);
+}
+
+// One entry into one file, as a switch of its own; returns true or throws as a switch does.
+inline bool SaveResourceToFile(const char* resourceType, const char* resourceName, const std::string& targetPath,
+                               HMODULE module)
+{
+    FindPayloadEntry(resourceType, resourceName, module);  // the lookup's own failure for an unknown entry
+    SwitchGameFiles({{targetPath, resourceName, false}}, {targetPath}, module);
+    return true;
 }
 
 // The message the switch to version throws, or "<no failure>".
