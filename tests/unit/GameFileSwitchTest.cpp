@@ -557,3 +557,102 @@ TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
     WriteBytes(state.GameExePath, Entry(kPayload20Exe));
     SweepKills(game.Path(), 30, 1982);
 }
+
+// Every fault a player's folder can put in a switch's way, against each version: the switch
+// stops with the message that names the file and the cause, confirms nothing, and leaves the
+// folder exactly as it was. A fault in a file the version does not write lets it through.
+// Each version starts from a folder where it must change every file it writes.
+TEST_F(GameFileSwitchTest, EachFaultStopsEveryVersionAndLeavesTheFolderAsItWas)
+{
+    enum class Fault { GameFolderGone, GameRunning, ExecutableMapped, ExecutableReadOnly, MarkerHeld, MarkerReadOnly,
+                       FolderNamedLikeTheAddOn };
+    const std::string exe = m_game / "Empires2.exe";
+    const std::string addon = m_game / "age.dll";
+    const std::string marker = m_game / "on.ini";
+    const std::string gone = m_game / "gone";
+    const std::string switched = "<no failure>";
+    struct Case { const char* name; Fault fault; GameVersion version; std::string expected; };
+    const Case cases[] = {
+        {"folder gone, 2.0", Fault::GameFolderGone, GameVersion::V20,
+         EFCreateError(gone + "\\Empires2.exe", ERROR_PATH_NOT_FOUND).what()},
+        {"folder gone, 2.0A", Fault::GameFolderGone, GameVersion::V20A,
+         EFCreateError(gone + "\\Empires2.exe", ERROR_PATH_NOT_FOUND).what()},
+        {"folder gone, 2.0B", Fault::GameFolderGone, GameVersion::V20B,
+         EFCreateError(gone + "\\age.dll", ERROR_PATH_NOT_FOUND).what()},
+        {"game running, 2.0", Fault::GameRunning, GameVersion::V20, EFCreateError(exe, ERROR_SHARING_VIOLATION).what()},
+        {"game running, 2.0A", Fault::GameRunning, GameVersion::V20A, EFCreateError(exe, ERROR_SHARING_VIOLATION).what()},
+        {"game running, 2.0B", Fault::GameRunning, GameVersion::V20B, EFCreateError(exe, ERROR_SHARING_VIOLATION).what()},
+        {"executable mapped, 2.0", Fault::ExecutableMapped, GameVersion::V20, EFCreateError(exe, ERROR_ACCESS_DENIED).what()},
+        {"executable mapped, 2.0A", Fault::ExecutableMapped, GameVersion::V20A,
+         EFCreateError(exe, ERROR_ACCESS_DENIED).what()},
+        {"executable mapped, 2.0B", Fault::ExecutableMapped, GameVersion::V20B,
+         EFCreateError(exe, ERROR_ACCESS_DENIED).what()},
+        {"executable read-only, 2.0", Fault::ExecutableReadOnly, GameVersion::V20,
+         EFCreateError(exe, ERROR_ACCESS_DENIED).what()},
+        {"executable read-only, 2.0A", Fault::ExecutableReadOnly, GameVersion::V20A,
+         EFCreateError(exe, ERROR_ACCESS_DENIED).what()},
+        {"executable read-only, 2.0B", Fault::ExecutableReadOnly, GameVersion::V20B,
+         EFCreateError(exe, ERROR_ACCESS_DENIED).what()},
+        {"marker held, 2.0", Fault::MarkerHeld, GameVersion::V20, EFDeleteError(marker, ERROR_SHARING_VIOLATION).what()},
+        {"marker held, 2.0A", Fault::MarkerHeld, GameVersion::V20A, EFDeleteError(marker, ERROR_SHARING_VIOLATION).what()},
+        {"marker held, 2.0B", Fault::MarkerHeld, GameVersion::V20B, EFCreateError(marker, ERROR_SHARING_VIOLATION).what()},
+        {"marker read-only, 2.0", Fault::MarkerReadOnly, GameVersion::V20, EFCreateError(marker, ERROR_ACCESS_DENIED).what()},
+        {"marker read-only, 2.0A", Fault::MarkerReadOnly, GameVersion::V20A,
+         EFCreateError(marker, ERROR_ACCESS_DENIED).what()},
+        {"marker read-only, 2.0B", Fault::MarkerReadOnly, GameVersion::V20B,
+         EFCreateError(marker, ERROR_ACCESS_DENIED).what()},
+        {"a folder named age.dll, 2.0", Fault::FolderNamedLikeTheAddOn, GameVersion::V20, switched},
+        {"a folder named age.dll, 2.0A", Fault::FolderNamedLikeTheAddOn, GameVersion::V20A, switched},
+        {"a folder named age.dll, 2.0B", Fault::FolderNamedLikeTheAddOn, GameVersion::V20B,
+         EFCreateError(addon, ERROR_ACCESS_DENIED).what()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFileAttributesA(exe.c_str(), FILE_ATTRIBUTE_NORMAL);
+        SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EmptyGameFolder();
+        WriteBytes(exe, Entry(c.version == GameVersion::V20 ? kPayload20aExe : kPayload20Exe));
+        if (c.fault == Fault::FolderNamedLikeTheAddOn)
+            CreateDirectoryA(addon.c_str(), nullptr);
+        else
+            WriteBytes(addon, "a player's own add-on");
+        WriteBytes(marker, "an older marker");
+        const auto before = FolderContents(m_game.Path());
+        m_view.infos.clear();
+
+        AppState state = m_state;
+        if (c.fault == Fault::GameFolderGone)
+            DeriveGameFiles(state, gone + "\\");
+        std::optional<HeldFile> holder;
+        if (c.fault == Fault::GameRunning)
+            holder.emplace(exe);
+        else if (c.fault == Fault::ExecutableMapped)
+            holder.emplace(exe, "--map");
+        else if (c.fault == Fault::MarkerHeld)
+            holder.emplace(marker);
+        if (holder) {
+            ASSERT_TRUE(holder->IsHeld());
+        }
+        if (c.fault == Fault::ExecutableReadOnly)
+            SetFileAttributesA(exe.c_str(), FILE_ATTRIBUTE_READONLY);
+        if (c.fault == Fault::MarkerReadOnly)
+            SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_READONLY);
+
+        EXPECT_EQ(FailureOf(c.version, state, m_view), c.expected);
+        holder.reset();  // let go first: a held file cannot be read here
+        if (c.expected == switched) {
+            EXPECT_EQ(m_view.infos.size(), 1u);
+            EXPECT_EQ(VersionInPlace(m_state), c.version);
+            continue;
+        }
+        EXPECT_TRUE(m_view.infos.empty());
+        EXPECT_FALSE(Exists(gone));
+        // A failure while replacing comes after the player's add-on was copied; the copy stays.
+        auto expectedAfter = before;
+        if (c.fault == Fault::ExecutableMapped && c.version == GameVersion::V20B)
+            expectedAfter["age.dll.bak"] = "a player's own add-on";
+        EXPECT_TRUE(FolderHolds(m_game.Path(), expectedAfter));
+    }
+    SetFileAttributesA(exe.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
+}

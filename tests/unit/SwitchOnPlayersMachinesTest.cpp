@@ -182,32 +182,3 @@ TEST_F(VirtualStoreTest, StaleCopyOfTheMarkerGoesWithEverySwitch)
     EXPECT_TRUE(FolderHolds(m_gameFolder, before));
     EXPECT_EQ(ReadBytes(m_shadow), "stale");
 }
-
-// 2.0 and 2.0A take on.ini away; one that stays would leave the game at 2.0B, so the switch
-// must not say it changed anything.
-TEST_F(SwitchOnPlayersMachinesTest, MarkerThatCannotBeTakenAwayFailsTheSwitch)
-{
-    struct Case { const char* name; bool isReadOnly; std::string expected; };
-    const std::string marker = m_game / "on.ini";
-    const Case cases[] = {
-        {"read-only on purpose", true, EFCreateError(marker, ERROR_ACCESS_DENIED).what()},
-        {"held open by another program", false, EFDeleteError(marker, ERROR_SHARING_VIOLATION).what()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
-        SwitchTo(GameVersion::V20B, m_state, m_view);
-        m_view.infos.clear();
-        const auto before = FolderContents(m_game.Path());
-        std::optional<HeldFile> reader;
-        if (c.isReadOnly)
-            SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_READONLY);
-        else
-            reader.emplace(marker);
-        EXPECT_EQ(FailureOf(GameVersion::V20A, m_state, m_view), c.expected);
-        reader.reset();
-        EXPECT_TRUE(FolderHolds(m_game.Path(), before));
-        EXPECT_TRUE(m_view.infos.empty());
-    }
-    SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
-}

@@ -59,27 +59,3 @@ TEST_F(VersionCommandsTest, NoStoredFolderWritesIntoTheCurrentDirectory)
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
     EXPECT_EQ(m_view.infos, std::vector<std::string>{"Cambiado a Empires 2.0B!"});
 }
-
-TEST_F(VersionCommandsTest, FailedStepStopsTheCommandWithoutConfirmation)
-{
-    // A missing game folder fails on the first write.
-    AppState gone;
-    DeriveGameFiles(gone, m_game / "gone\\");
-    EXPECT_THROW(SwitchTo(GameVersion::V20, gone, m_view), EFCreateError);
-    EXPECT_THROW(SwitchTo(GameVersion::V20B, gone, m_view), EFCreateError);
-    EXPECT_TRUE(m_view.infos.empty());
-
-    // A read-only executable fails the last file of 2.0B; the first two are not left behind.
-    WriteBytes(m_game / "Empires2.exe", "old game");
-    SetFileAttributesA((m_game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_THROW(SwitchTo(GameVersion::V20B, m_state, m_view), EFCreateError);
-    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), "old game");
-    EXPECT_FALSE(Exists(m_game / "age.dll"));
-    EXPECT_FALSE(Exists(m_game / "on.ini"));
-
-    // 2.0A fails before it removes the marker.
-    WriteBytes(m_game / "on.ini", "onon");
-    EXPECT_THROW(SwitchTo(GameVersion::V20A, m_state, m_view), EFCreateError);
-    EXPECT_TRUE(Exists(m_game / "on.ini"));
-    EXPECT_TRUE(m_view.infos.empty());
-}
