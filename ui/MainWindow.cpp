@@ -1,5 +1,5 @@
 // MainWindow.cpp: the program's window: its commands, the game folder and the installed
-// version it shows; it owns the program's AppState.
+// version it shows; it holds the program's AppState.
 #include "MainWindow.h"
 
 #include "Application.h"
@@ -17,8 +17,6 @@
 #include <utility>
 
 namespace {
-
-AppState g_appState;
 
 constexpr char kWindowClassName[] = "TrobelinMainWindow";
 // A switch waits silently for a moment; longer, the caption says why nothing happens.
@@ -106,7 +104,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void MainWindow::OnCreate()
 {
-    LoadSettings(g_appState, *this);
+    LoadSettings(m_appState, *this);
 }
 
 void MainWindow::OnVersion20Click() { SwitchVersion(GameVersion::V20); }
@@ -116,7 +114,7 @@ void MainWindow::OnVersion20BClick() { SwitchVersion(GameVersion::V20B); }
 void MainWindow::OnChooseFolderClick()
 {
     try {
-        ChooseGameFolder(g_appState, *this);
+        ChooseGameFolder(m_appState, *this);
     } catch (...) {
         ShowInstalledVersion();
         throw;
@@ -133,7 +131,7 @@ void MainWindow::OnAboutClick() { InfoBox(kAboutText); }
 void MainWindow::SwitchVersion(GameVersion version)
 {
     try {
-        SwitchOfferingElevation(version, g_appState, *this, [this] { EndWaiting(); });
+        SwitchOfferingElevation(version, m_appState, *this, [this] { EndWaiting(); });
     } catch (...) {
         ShowInstalledVersion();
         throw;
@@ -183,7 +181,7 @@ void MainWindow::ShowInfo(const std::string& text)
 void MainWindow::ShowInstalledVersion()
 {
     if (Control* label = FindControl(kInstalledVersionLabel)) {
-        SetWindowTextA(label->window, InstalledVersionText(ReadInstalledVersion(g_appState)).c_str());
+        SetWindowTextA(label->window, InstalledVersionText(ReadInstalledVersion(m_appState)).c_str());
         FitText(*label);
     }
 }

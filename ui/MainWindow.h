@@ -4,6 +4,7 @@
 #include "DisabledWindows.h"
 #include "LayoutWindow.h"
 
+#include "../core/AppState.h"
 #include "../core/GameVersion.h"
 #include "../core/MainView.h"
 
@@ -44,6 +45,7 @@ private:
     bool BrowseForFolder(const std::string& title, std::string& folder) override;
     void WaitForOtherCopy(unsigned long waitedMs) override;
 
+    AppState m_appState;  // the game folder the player chose, and its files
     std::optional<DisabledWindows> m_waitingWindows;  // while a switch waits for another copy
     bool m_isShowingWait = false;
     std::optional<int> m_quitWhileWaiting;
