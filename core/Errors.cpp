@@ -43,6 +43,10 @@ EGameFolderNotWhole::EGameFolderNotWhole(const std::string& failure)
                 "\rNo se han podido devolver todos los archivos: la carpeta del juego no est\xe1 completa. "
                 "Trobelin la dejar\xe1 como estaba la pr\xf3xima vez que se abra") {}
 
+ELinkRefused::ELinkRefused(const std::string& linkPath)
+    : Exception("\"" + linkPath + "\" es un enlace que lleva a otro sitio. Con permisos de administrador "
+                "Trobelin no escribe a trav\xe9s de enlaces que otros programas pueden cambiar") {}
+
 EWriteError::EWriteError() : Exception("Stream write error") {}
 
 EIniFileException::EIniFileException(const std::string& path)

@@ -63,6 +63,13 @@ public:
     explicit EGameFolderNotWhole(const std::string& failure);
 };
 
+// The elevated repeat refuses to write through a link that others could change; the
+// message names the link.
+class ELinkRefused : public Exception {
+public:
+    explicit ELinkRefused(const std::string& linkPath);
+};
+
 // Fewer bytes reached the file than were written.
 class EWriteError : public Exception {
 public:

@@ -151,10 +151,6 @@ std::string WithoutLongPathPrefix(std::string path)
 
 }  // namespace
 
-ELinkRefused::ELinkRefused(const std::string& linkPath)
-    : Exception("\"" + linkPath + "\" es un enlace que lleva a otro sitio. Con permisos de administrador "
-                "Trobelin no escribe a trav\xe9s de enlaces que otros programas pueden cambiar") {}
-
 bool IsRedirectingReparsePoint(DWORD reparseTag, DWORD attributes)
 {
     if (reparseTag != 0)

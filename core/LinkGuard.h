@@ -16,12 +16,6 @@
 #include <string>
 #include <vector>
 
-// The refusal; the message names the link.
-class ELinkRefused : public Exception {
-public:
-    explicit ELinkRefused(const std::string& linkPath);
-};
-
 // The first link that could redirect a write to the game files (all in one folder): a
 // folder of their path, one of the files, their .bak or a side file a switch makes beside
 // them. nullopt when there is none.
