@@ -137,7 +137,7 @@ std::string ProgramFolderOfThisProcessForTests();
 std::string ProgramEntry(const char* name);
 
 // Wine starts Linux programs through CreateProcess too, but gives no exit code for them:
-// the caller checks the effect. Waits up to 30 s.
+// the caller checks the effect. Returns once the command has run, or after 30 s.
 void RunLinux(std::string commandLine);
 // The Linux path of a Windows path, from Wine's own kernel32; empty outside Wine.
 std::string LinuxPathOf(const std::string& path);
