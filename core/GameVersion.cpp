@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <cstring>
+#include <map>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -50,14 +52,29 @@ const VersionEntry& EntryOf(GameVersion version)
     return kVersions[0];  // unreachable: every enumerator has a row
 }
 
-bool HoldsItsFile(const AppState& state, const VersionFile& file, const std::string& markerTheGameReads)
-{
-    const std::string& path = file.path == &AppState::MarkerPath ? markerTheGameReads : state.*file.path;
-    if (!file.entryName)
-        return !FileExists(path);
-    const char* found = FindMatchingEntry(path);
-    return found && std::strcmp(found, file.entryName) == 0;
-}
+// What each game file holds, read once however many versions ask: the executable is
+// megabytes, and every version names it.
+class FilesInPlace {
+public:
+    FilesInPlace(const AppState& state, std::string markerTheGameReads)
+        : m_state(state), m_marker(std::move(markerTheGameReads)) {}
+
+    bool HoldsItsFile(const VersionFile& file)
+    {
+        const std::string& path = file.path == &AppState::MarkerPath ? m_marker : m_state.*file.path;
+        if (!file.entryName)
+            return !FileExists(path);
+        auto known = m_found.find(path);
+        if (known == m_found.end())
+            known = m_found.emplace(path, FindMatchingEntry(path)).first;
+        return known->second && std::strcmp(known->second, file.entryName) == 0;
+    }
+
+private:
+    const AppState& m_state;
+    std::string m_marker;
+    std::map<std::string, const char*> m_found;  // the entry a file holds; null: none of ours
+};
 
 }  // namespace
 
@@ -95,11 +112,11 @@ void SwitchTo(GameVersion version, const AppState& state, MainView& view)
 std::optional<GameVersion> VersionInPlace(const AppState& state)
 {
     const std::string shadowMarker = ShadowMarkerOf(state);
-    const std::string marker = !shadowMarker.empty() && FileExists(shadowMarker) ? shadowMarker : state.MarkerPath;
+    FilesInPlace inPlace(state, !shadowMarker.empty() && FileExists(shadowMarker) ? shadowMarker : state.MarkerPath);
     for (const VersionEntry& entry : kVersions) {
         bool holdsAll = true;
         for (const VersionFile& file : entry.files)
-            holdsAll = holdsAll && HoldsItsFile(state, file, marker);
+            holdsAll = holdsAll && inPlace.HoldsItsFile(file);
         if (holdsAll)
             return entry.version;
     }
