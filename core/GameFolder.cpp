@@ -15,6 +15,13 @@ bool IsExistingFolder(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::string WithoutTrailingSeparator(std::string folder)
+{
+    if (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/'))
+        folder.pop_back();
+    return folder;
+}
+
 bool HoldsStoredGame(const AppState& state)
 {
     return !state.StoredGamePath.empty() && FileExists(state.StoredGamePath + "empires2.exe");
@@ -33,11 +40,12 @@ void ChooseGameFolder(AppState& state, MainView& view)
     // The dialog may only preselect a folder that still exists.
     if (!IsExistingFolder(state.ChosenFolder))
         state.ChosenFolder.clear();
-    // A newcomer's dialog opens where the game's installer put the game. That is only where
-    // it opens: a cancel still means nothing chosen.
+    // Nothing chosen yet in this run: the dialog opens on the stored game folder, or for a
+    // newcomer where the game's installer put the game. That is only where it opens: a
+    // cancel still means nothing chosen.
     std::string folder = state.ChosenFolder;
-    if (folder.empty() && !HoldsStoredGame(state))
-        folder = GameFolderFromInstaller();
+    if (folder.empty())
+        folder = HoldsStoredGame(state) ? WithoutTrailingSeparator(state.StoredGamePath) : GameFolderFromInstaller();
     if (view.BrowseForFolder("Seleccionar directorio AOK", folder))
         state.ChosenFolder = folder;
 

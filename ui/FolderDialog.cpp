@@ -1,10 +1,13 @@
-// FolderDialog.cpp: SHBrowseForFolderA with the previous choice preselected.
+// FolderDialog.cpp: SHBrowseForFolderA, opened on the folder the program means.
 #include "FolderDialog.h"
 
 #include "DisabledWindows.h"
+#include "ShellItems.h"
 #include "ShellLibrary.h"
 
 #include "../core/Errors.h"
+
+#include <commctrl.h>
 
 namespace {
 
@@ -20,57 +23,87 @@ private:
     UINT m_previous;
 };
 
-// An item ID list freed with the shell's allocator.
-class ItemIdList {
-public:
-    explicit ItemIdList(LPITEMIDLIST list = nullptr) : m_list(list) {}
-    ItemIdList(ItemIdList&& other) noexcept : m_list(other.m_list) { other.m_list = nullptr; }
-    ItemIdList(const ItemIdList&) = delete;
-    ItemIdList& operator=(const ItemIdList&) = delete;
-    ~ItemIdList()
-    {
-        IMalloc* allocator = nullptr;
-        if (m_list && SUCCEEDED(ShellLibrary::Get().GetMalloc(&allocator))) {
-            allocator->Free(m_list);
-            allocator->Release();
-        }
-    }
-    LPITEMIDLIST Get() const { return m_list; }
-    LPITEMIDLIST* Put() { return &m_list; }
-
-private:
-    LPITEMIDLIST m_list;
-};
-
+// The folder the dialog should open on, and the folder its tree has selected so far (from
+// its selection notices).
 struct Preselection {
-    const std::string* path;
-    LPCITEMIDLIST list;  // preferred: selecting by path text fails for some drives
+    std::string path;
+    std::string selected;
 };
 
-int CALLBACK SelectOnInitialized(HWND dialog, UINT message, LPARAM, LPARAM data) noexcept
+// The same folder, whatever the case and a trailing separator ("C:\AoK\" is "C:\aok").
+bool IsSameFolder(std::string first, std::string second)
 {
-    if (message == BFFM_INITIALIZED) {
-        const auto* preselection = reinterpret_cast<const Preselection*>(data);
-        if (preselection->list)
-            SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(preselection->list));
-        else
-            SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(preselection->path->c_str()));
+    for (std::string* path : {&first, &second}) {
+        if (path->size() > 3 && (path->back() == '\\' || path->back() == '/'))
+            path->pop_back();
     }
-    return 0;
+    return !first.empty() && lstrcmpiA(first.c_str(), second.c_str()) == 0;
 }
 
-ItemIdList ParsePath(const std::string& path)
+std::wstring TextOfTreeItem(HWND tree, HTREEITEM item)
 {
-    ItemIdList list;
-    if (!ShellLibrary::Get().CanParseDisplayNames())
-        return list;  // preselected by path text instead
-    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    if (length > 0) {
-        std::wstring wide(static_cast<size_t>(length), L'\0');
-        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
-        ShellLibrary::Get().ParseDisplayName(wide.c_str(), nullptr, list.Put(), 0, nullptr);
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW request{};
+    request.mask = TVIF_TEXT;
+    request.hItem = item;
+    request.pszText = text;
+    request.cchTextMax = MAX_PATH;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&request));
+    return text;
+}
+
+// Walks the tree from the desktop down by the names its items show, opening each folder on
+// the way, and selects the last; false when a name is not there.
+bool SelectByNames(HWND dialog, const std::vector<std::wstring>& names)
+{
+    const HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+    HTREEITEM item = tree ? TreeView_GetChild(tree, TreeView_GetRoot(tree)) : nullptr;
+    for (size_t depth = 0; depth < names.size(); ++depth) {
+        while (item && TextOfTreeItem(tree, item) != names[depth])
+            item = TreeView_GetNextSibling(tree, item);
+        if (!item)
+            return false;
+        if (depth + 1 < names.size()) {
+            TreeView_Expand(tree, item, TVE_EXPAND);
+            item = TreeView_GetChild(tree, item);
+        }
     }
-    return list;
+    return item && TreeView_SelectItem(tree, item) && TreeView_EnsureVisible(tree, item) >= 0;
+}
+
+// Selects the folder the dialog should open on. The dialog finds it by comparing item ID
+// lists, and Wine compares them byte for byte, the folders' dates included: a folder on the
+// way that changed after the tree listed it is not found (on the first dialog of a process
+// something on the way changes while the tree is first filled; on a busy machine any
+// program writing into Temp or /tmp does), and Wine's tree cannot list a folder twice. So
+// when the dialog's own search misses, the tree is walked by the names its items show. The
+// dialog's selection notice tells whether the folder is selected.
+void SelectPreselection(HWND dialog, Preselection& preselection)
+{
+    const ItemIdList list = ItemIdListOf(preselection.path);
+    if (list.Get())
+        SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(list.Get()));
+    else  // a system without SHParseDisplayName
+        SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(preselection.path.c_str()));
+    if (!IsSameFolder(preselection.selected, preselection.path))
+        SelectByNames(dialog, ShellNamesAlong(preselection.path));
+}
+
+int CALLBACK OnDialogEvent(HWND dialog, UINT message, LPARAM itemIdList, LPARAM data) noexcept
+{
+    auto* preselection = reinterpret_cast<Preselection*>(data);
+    try {
+        if (message == BFFM_SELCHANGED) {
+            char path[MAX_PATH] = {};
+            const auto list = reinterpret_cast<LPCITEMIDLIST>(itemIdList);
+            preselection->selected = list && ShellLibrary::Get().PathFromIdList(list, path) ? path : "";
+        } else if (message == BFFM_INITIALIZED) {
+            SelectPreselection(dialog, *preselection);
+        }
+    } catch (...) {
+        // Out of memory at most: the dialog still works, it only opens elsewhere.
+    }
+    return 0;
 }
 
 }  // namespace
@@ -82,8 +115,7 @@ bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
     if (!shell.CanBrowseForFolders())
         throw Exception("No se puede abrir el di\xe1logo de carpetas de Windows");
     char displayName[MAX_PATH] = {};
-    ItemIdList initial = folder.empty() ? ItemIdList() : ParsePath(folder);
-    Preselection preselection{&folder, initial.Get()};
+    Preselection preselection{folder, {}};
 
     BROWSEINFOA browse{};
     browse.hwndOwner = owner;
@@ -92,7 +124,7 @@ bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
     browse.lpszTitle = title.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
     if (!folder.empty()) {
-        browse.lpfn = SelectOnInitialized;
+        browse.lpfn = OnDialogEvent;
         browse.lParam = reinterpret_cast<LPARAM>(&preselection);
     }
 

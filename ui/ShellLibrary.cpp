@@ -11,6 +11,7 @@ ShellLibrary ShellLibrary::Bind(HMODULE shell, HMODULE com)
     BindFunction(shell, "SHGetPathFromIDListA", library.PathFromIdList);
     BindFunction(shell, "SHGetMalloc", library.GetMalloc);
     BindFunction(shell, "SHParseDisplayName", library.ParseDisplayName);
+    BindFunction(shell, "SHGetDesktopFolder", library.GetDesktopFolder);
     BindFunction(shell, "ShellExecuteA", library.Execute);
     BindFunction(shell, "ShellExecuteExA", library.ExecuteEx);
     BindFunction(com, "CoInitializeEx", library.InitializeCom);

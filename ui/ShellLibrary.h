@@ -20,6 +20,8 @@ public:
     bool CanBrowseForFolders() const { return BrowseForFolder && PathFromIdList && GetMalloc && InitializeCom; }
     // Preselecting a folder by item ID list; without it the dialog preselects by path text.
     bool CanParseDisplayNames() const { return ParseDisplayName && GetMalloc; }
+    // Finding a folder in the dialog's tree by the names it shows.
+    bool CanNameFolders() const { return CanParseDisplayNames() && GetDesktopFolder; }
     bool CanOpenAddresses() const { return Execute != nullptr; }
     bool CanStartElevated() const { return ExecuteEx != nullptr; }
 
@@ -27,6 +29,7 @@ public:
     decltype(&::SHGetPathFromIDListA) PathFromIdList = nullptr;
     decltype(&::SHGetMalloc) GetMalloc = nullptr;
     decltype(&::SHParseDisplayName) ParseDisplayName = nullptr;
+    decltype(&::SHGetDesktopFolder) GetDesktopFolder = nullptr;
     decltype(&::ShellExecuteA) Execute = nullptr;
     decltype(&::ShellExecuteExA) ExecuteEx = nullptr;
     decltype(&::CoInitializeEx) InitializeCom = nullptr;

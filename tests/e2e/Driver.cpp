@@ -4,6 +4,8 @@
 #include "Files.h"
 #include "TopLevelWindows.h"
 
+#include "ui/ShellItems.h"
+
 #include <commctrl.h>
 #include <shlobj.h>
 
@@ -104,6 +106,15 @@ struct TreeItem32 {
     DWORD param;
 };
 static_assert(sizeof(TreeItem32) == 40);
+
+// A name as the ANSI tree messages give it back.
+std::string AnsiOf(const std::wstring& text)
+{
+    const int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string ansi(length > 0 ? static_cast<size_t>(length - 1) : 0, '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, ansi.data(), length, nullptr, nullptr);
+    return ansi;
+}
 
 }  // namespace
 
@@ -345,16 +356,39 @@ BoxContent ProgramUnderTest::AnswerFolderDialog(HWND dialog, const std::string& 
 
 bool ProgramUnderTest::SelectFolder(HWND dialog, const std::string& path) const
 {
-    // Under load, and under an emulator, the dialog may take seconds to fill its tree and
-    // can lose a selection made meanwhile: send it again until it holds.
+    // Wine finds the folder only when no folder on the way changed since its tree listed it;
+    // on a busy machine (files written into Temp or /tmp meanwhile) the dialog's own search
+    // misses, and its tree cannot list a folder twice. The tree is then walked by the names
+    // its items show, as the program itself does.
     const std::string leaf = path.substr(path.find_last_of('\\') + 1);
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
         if (!SendSelection(dialog, path))
             return false;
-        if (SelectedFolderName(dialog, leaf) == leaf)
+        if (SelectedFolderName(dialog, leaf, 3000) == leaf)
             return true;
     }
-    return false;
+    return SelectByNames(dialog, ShellNamesAlong(path)) && SelectedFolderName(dialog, leaf) == leaf;
+}
+
+bool ProgramUnderTest::SelectByNames(HWND dialog, const std::vector<std::wstring>& names) const
+{
+    const HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+    const auto itemAfter = [tree](HTREEITEM item, WPARAM relation) {
+        return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+    };
+    HTREEITEM item = itemAfter(itemAfter(nullptr, TVGN_ROOT), TVGN_CHILD);
+    for (size_t depth = 0; depth < names.size(); ++depth) {
+        const std::string name = AnsiOf(names[depth]);
+        while (item && ReadItemText(tree, item) != name)
+            item = itemAfter(item, TVGN_NEXT);
+        if (!item)
+            return false;
+        if (depth + 1 < names.size()) {
+            SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+            item = itemAfter(item, TVGN_CHILD);
+        }
+    }
+    return item && SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
 }
 
 bool ProgramUnderTest::SendSelection(HWND dialog, const std::string& path) const
@@ -390,6 +424,11 @@ std::string ProgramUnderTest::ReadSelectedFolderName(HWND dialog) const
     const auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     if (!item)
         return "<nothing selected>";
+    return ReadItemText(tree, item);
+}
+
+std::string ProgramUnderTest::ReadItemText(HWND tree, HTREEITEM item) const
+{
     constexpr size_t kTextSize = 260;
     RemoteMemory remote(m_process.hProcess, sizeof(TVITEMA) + kTextSize, AddressOffset());
     const ULONGLONG textAddress = remote.Address() + sizeof(TVITEMA);

@@ -3,10 +3,12 @@
 // desktop as the program, or their windows could not see each other.
 #pragma once
 #include <windows.h>
+#include <commctrl.h>
 
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct BoxContent {
     std::string caption;
@@ -90,8 +92,7 @@ public:
     // The folder dialog: waits for it, selects a folder in it from outside (by item ID list,
     // which works for every drive), reads which tree item is selected, presses a button.
     HWND WaitForFolderDialog(DWORD timeoutMs = 60000) const;
-    // Selects and waits until the tree shows the folder selected; the dialog may still be
-    // filling its tree when it first appears.
+    // Selects and waits until the tree shows the folder selected.
     bool SelectFolder(HWND dialog, const std::string& path) const;
     // The selected item's text, once it is awaitedName or after a few seconds.
     std::string SelectedFolderName(HWND dialog, const std::string& awaitedName = {}, DWORD timeoutMs = 8000) const;
@@ -112,6 +113,9 @@ private:
     BoxContent CloseBox(WPARAM key, DWORD timeoutMs, int button = IDOK) const;
     bool SendSelection(HWND dialog, const std::string& path) const;
     std::string ReadSelectedFolderName(HWND dialog) const;
+    std::string ReadItemText(HWND tree, HTREEITEM item) const;
+    // Walks the dialog's tree by the names its items show and selects the last.
+    bool SelectByNames(HWND dialog, const std::vector<std::wstring>& names) const;
     // How far the program's addresses are shifted when seen from this process (not zero
     // only under an emulator), and whether the program is a 32-bit one.
     ULONGLONG AddressOffset() const;

@@ -80,13 +80,8 @@ TEST_F(FolderDialogTest, FirstDialogOpensWhereTheInstallerPutTheGame)
     ProgramUnderTest app(m_program.Path(), m_program.Path());
     ASSERT_TRUE(app.MainWindow());
 
-    // Wine's first folder dialog in a process drops any preselection (a chosen folder's
-    // too), so the record's is checked from the second one on.
+    // The process's first dialog: the one a newcomer sees.
     HWND dialog = app.OpenFolderDialog();
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(app.AnswerFolderDialog(dialog, {}, IDCANCEL).text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
-
-    dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_game)), LeafOf(m_game));
     EXPECT_EQ(app.AnswerFolderDialog(dialog, {}, IDCANCEL).text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
@@ -99,6 +94,22 @@ TEST_F(FolderDialogTest, FirstDialogOpensWhereTheInstallerPutTheGame)
     EXPECT_EQ(app.AnswerFolderDialog(dialog, {}).text, "Ruta actualizada");
     EXPECT_EQ(ReadBytes(m_program / "aok.ini"), SettingsNaming(m_game));
     EXPECT_EQ(app.InstalledVersionShown("Versi\xf3n instalada: desconocida"), "Versi\xf3n instalada: desconocida");
+    EXPECT_EQ(app.Close(), 0u);
+}
+
+// The first dialog of a later start opens on the stored folder, and OK takes what it shows.
+TEST_F(FolderDialogTest, FirstDialogOpensOnTheStoredFolder)
+{
+    WriteBytes(m_program / "aok.ini", SettingsNaming(m_game));
+    ProgramUnderTest app(m_program.Path(), m_program.Path());
+    ASSERT_TRUE(app.MainWindow());
+
+    const HWND dialog = app.OpenFolderDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_game)), LeafOf(m_game));
+    DeleteFileA((m_program / "aok.ini").c_str());
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, {}).text, "Ruta actualizada");
+    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), SettingsNaming(m_game));
     EXPECT_EQ(app.Close(), 0u);
 }
 

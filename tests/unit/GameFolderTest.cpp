@@ -172,16 +172,19 @@ TEST_F(GameFolderTest, DialogOpensOnTheFolderTheInstallerRecorded)
     EXPECT_EQ(Ini(), "[Ruta]\r\nPath=" + game + "\\\r\n");
 
     // A player whose stored folder holds the game, or who has chosen in this run, is not
-    // sent back to the installer's folder.
+    // sent back to the installer's folder: the dialog opens on the stored one, and a cancel
+    // still chooses nothing.
+    record.Set("InstallationDirectory", m_root / "Other");
+    WriteBytes(m_root / "Other\\empires2.exe", "game");
     AppState stored;
     stored.ProgramFolder = m_program.Path() + "\\";
     stored.StoredGamePath = m_state.StoredGamePath;
     FakeView view;
     view.answers = {std::nullopt};
     ChooseGameFolder(stored, view);
-    EXPECT_EQ(view.preselected, std::vector<std::string>{""});
-    record.Set("InstallationDirectory", m_root / "Other");
-    WriteBytes(m_root / "Other\\empires2.exe", "game");
+    EXPECT_EQ(view.preselected, std::vector<std::string>{game});
+    EXPECT_EQ(stored.ChosenFolder, "");
+    EXPECT_EQ(view.infos, std::vector<std::string>{kRefused});
     m_view.answers = {std::nullopt};
     ChooseGameFolder(m_state, m_view);
     EXPECT_EQ(m_view.preselected.back(), game);
