@@ -8,12 +8,10 @@
 #include "SideFiles.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
-
-// Enough numbered copies for any player: past that the switch refuses rather than lose one.
-constexpr int kMaxBackupNumber = 99;
 
 // A path for the wide file functions; past MAX_PATH with the prefix that lifts the limit.
 std::wstring WidePath(const std::string& fullPath)
@@ -56,12 +54,41 @@ bool HoldSameBytes(const std::wstring& first, const std::wstring& second)
     }
 }
 
-std::string BackupPathNumbered(const std::string& fullPath, int number)
+// When a copy was kept: the creation time it got then. A copy is made through a side name
+// and renamed, and neither the rename nor a later look at it changes that time.
+std::optional<ULONGLONG> CreationTimeOf(const std::wstring& path)
 {
-    return number == 1 ? BackupPathFor(fullPath) : fullPath + "." + std::to_string(number) + ".bak";
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return (static_cast<ULONGLONG>(data.ftCreationTime.dwHighDateTime) << 32) | data.ftCreationTime.dwLowDateTime;
 }
 
 }  // namespace
+
+bool HoldSameBytes(const std::string& first, const std::string& second)
+{
+    return HoldSameBytes(WidePath(FullPathOf(first)), WidePath(FullPathOf(second)));
+}
+
+std::optional<std::string> NewestBackupCopyOf(const std::string& gameFilePath)
+{
+    const std::string fullPath = FullPathOf(gameFilePath);
+    std::optional<std::string> newest;
+    ULONGLONG newestTime = 0;
+    for (int number = 1; number <= kMaxBackupNumber; ++number) {
+        const std::string backup = BackupPathNumbered(fullPath, number);
+        const std::optional<ULONGLONG> created = CreationTimeOf(WidePath(backup));
+        // Copies are kept at the first free number, so a later one may have a lower number;
+        // a tie (a coarse clock) goes to the higher number, the later of two made at once.
+        if (created && (!newest || *created >= newestTime)) {
+            newest = backup;
+            newestTime = *created;
+        }
+    }
+    return newest;
+}
 
 DWORD CopyWhole(const std::string& source, const std::string& copyPath, const std::string& destination)
 {

@@ -13,3 +13,11 @@ std::string KeptPathFor(const std::string& gameFilePath);
 std::string BackupCopyPathFor(const std::string& gameFilePath);
 // Where a file that is not ours is kept for good: "Empires2.exe.bak".
 std::string BackupPathFor(const std::string& gameFilePath);
+
+// Enough numbered copies for any player: past that a switch refuses rather than lose one.
+inline constexpr int kMaxBackupNumber = 99;
+// The kept copy of that number: "Empires2.exe.bak" for 1, then "Empires2.exe.2.bak", ...
+std::string BackupPathNumbered(const std::string& gameFilePath, int number);
+// True when name is exactly one of the kept copies' names of the game file named
+// gameFileName (letters in any case): a restore takes its content from no other file.
+bool IsBackupCopyName(const std::string& gameFileName, const std::string& name);

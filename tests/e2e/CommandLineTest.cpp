@@ -59,7 +59,7 @@ private:
     bool m_isMade = false;
 };
 
-constexpr char kUsage[] = "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status) [/folder:\"carpeta\"]";
+constexpr char kUsage[] = "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status | /restore) [/folder:\"carpeta\"]";
 constexpr char kNoGame[] = "El directorio seleccionado no contiene Age of Empires, seleccione otro";
 
 // A line of the program (Windows-1252) as a console program writes it into a file: in the
