@@ -1,12 +1,14 @@
 // FileCopies.cpp: copies that are whole before they take their name.
 #include "FileCopies.h"
 
+#include "BoundFunction.h"
 #include "Errors.h"
 #include "FileRetry.h"
 #include "Handles.h"
 #include "Paths.h"
 #include "SideFiles.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -54,15 +56,38 @@ bool HoldSameBytes(const std::wstring& first, const std::wstring& second)
     }
 }
 
-// When a copy was kept: the creation time it got then. A copy is made through a side name
-// and renamed, and neither the rename nor a later look at it changes that time.
-std::optional<ULONGLONG> CreationTimeOf(const std::wstring& path)
+// What NtQueryInformationFile gives for FileBasicInformation (class 4); every Windows has it.
+struct BasicFileTimes {
+    LARGE_INTEGER creationTime, lastAccessTime, lastWriteTime, changeTime;
+    ULONG fileAttributes;
+};
+struct IoStatus {
+    ULONG_PTR status;
+    ULONG_PTR information;
+};
+using QueryInformationFileFunction = LONG(NTAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
+constexpr int kFileBasicInformation = 4;
+
+// When a copy was kept. It is made by copying the player's file to a side name and renaming
+// it, so the later of its creation time (the copy's birth on Windows) and its change time
+// (the rename) is that moment. Neither alone will do: Wine reports a file's last write as its
+// creation time, and CopyFile carries that over from the player's file, however old.
+std::optional<ULONGLONG> KeptTimeOf(const std::wstring& path)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.IsValid() || !GetFileInformationByHandle(file.Get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
-    return (static_cast<ULONGLONG>(data.ftCreationTime.dwHighDateTime) << 32) | data.ftCreationTime.dwLowDateTime;
+    ULONGLONG kept = (static_cast<ULONGLONG>(info.ftCreationTime.dwHighDateTime) << 32) | info.ftCreationTime.dwLowDateTime;
+    static QueryInformationFileFunction query = nullptr;
+    static const bool hasQuery = BindFunction(GetModuleHandleA("ntdll.dll"), "NtQueryInformationFile", query);
+    BasicFileTimes times{};
+    IoStatus status{};
+    if (hasQuery && query(file.Get(), &status, &times, sizeof times, kFileBasicInformation) >= 0)
+        kept = std::max(kept, static_cast<ULONGLONG>(times.changeTime.QuadPart));
+    return kept;
 }
 
 }  // namespace
@@ -79,12 +104,12 @@ std::optional<std::string> NewestBackupCopyOf(const std::string& gameFilePath)
     ULONGLONG newestTime = 0;
     for (int number = 1; number <= kMaxBackupNumber; ++number) {
         const std::string backup = BackupPathNumbered(fullPath, number);
-        const std::optional<ULONGLONG> created = CreationTimeOf(WidePath(backup));
+        const std::optional<ULONGLONG> kept = KeptTimeOf(WidePath(backup));
         // Copies are kept at the first free number, so a later one may have a lower number;
         // a tie (a coarse clock) goes to the higher number, the later of two made at once.
-        if (created && (!newest || *created >= newestTime)) {
+        if (kept && (!newest || *kept >= newestTime)) {
             newest = backup;
-            newestTime = *created;
+            newestTime = *kept;
         }
     }
     return newest;

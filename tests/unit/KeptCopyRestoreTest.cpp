@@ -36,9 +36,11 @@ protected:
         m_view.infos.clear();
     }
     // The player puts their own file in place and switches: the switch keeps a copy of it.
-    void KeepCopy(const char* file, const std::string& bytes)
+    // The file's own date says nothing of when it was kept: a patch may be years old.
+    void KeepCopy(const char* file, const std::string& bytes, const FILETIME& lastWrite = {0xD53E8000, 0x01C0F0A1})
     {
         WriteBytes(m_game / file, bytes);
+        EXPECT_TRUE(SetLastWrite(m_game / file, lastWrite));
         SwitchTo(GameVersion::V20B, m_state, m_view);
         m_view.infos.clear();
         Sleep(50);  // copies kept in one go would share their creation time
@@ -67,11 +69,12 @@ void Link(const std::string& name, const std::string& existing)
 
 TEST_F(KeptCopyRestoreTest, NewestCopyOfEachFileComesBackAndOlderOnesStay)
 {
-    KeepCopy("Empires2.exe", "first patch");   // .bak
-    KeepCopy("Empires2.exe", "second patch");  // .2.bak
-    KeepCopy("Empires2.exe", "third patch");   // .3.bak
+    const FILETIME in2001{0xD53E8000, 0x01C0F0A1}, in2023{0xB4A5C000, 0x01D91D3A};
+    KeepCopy("Empires2.exe", "first patch", in2023);   // .bak, written later than the others
+    KeepCopy("Empires2.exe", "second patch");          // .2.bak
+    KeepCopy("Empires2.exe", "third patch", in2023);   // .3.bak
     ASSERT_TRUE(DeleteFileA((m_game / "Empires2.exe.2.bak").c_str()));  // the player clears one away
-    KeepCopy("Empires2.exe", "fourth patch");  // the first free name: .2.bak, below the older .3
+    KeepCopy("Empires2.exe", "fourth patch", in2001);  // the first free name: .2.bak, below the older .3
     KeepCopy("age.dll", "own add-on");
     EXPECT_TRUE(HasKeptCopy(m_state));
 
