@@ -268,3 +268,32 @@ TEST_F(KeptCopyRestoreTest, KilledRestoreRemovesACreatedFileOnlyWhileItsCopyIsTh
         EXPECT_FALSE(Exists(JournalPathFor(m_game / "")));
     }
 }
+
+// FAT keeps no hard links: the prepared file is a whole copy of the kept one, and a rollback
+// tells a replaced file by its bytes.
+TEST(FatDriveRestore, RestoreAndItsRollbackOnADriveWithoutHardLinks)
+{
+    if (!Exists("U:\\trobelin-fat-drive"))
+        GTEST_SKIP() << "no FAT drive mapped as U: (scripts/fat-drive needs root and FUSE)";
+    TempFolder game("U:");
+    AppState state;
+    state.StoredGamePath = game.Path() + "\\";
+    DeriveGameFiles(state, state.StoredGamePath);
+    FakeView view;
+    WriteBytes(state.GameExePath, "own executable");
+    WriteBytes(state.AddonPath, "own add-on");
+    SwitchTo(GameVersion::V20B, state, view);  // keeps both as .bak
+    const auto before = FolderContents(game.Path());
+    ASSERT_EQ(before.at("age.dll.bak"), "own add-on");
+    {
+        HeldFile reader(state.AddonPath, "--map");
+        ASSERT_TRUE(reader.IsHeld());
+        EXPECT_THROW(RestoreKeptCopies(state, view), EFCreateError);
+    }
+    EXPECT_TRUE(FolderHolds(game.Path(), before));
+
+    EXPECT_TRUE(RestoreKeptCopies(state, view));
+    EXPECT_TRUE(FolderHolds(game.Path(), {{"Empires2.exe", "own executable"},
+                                          {"age.dll", "own add-on"},
+                                          {"on.ini", Entry(kPayloadMarker)}}));
+}
