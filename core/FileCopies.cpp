@@ -56,6 +56,15 @@ bool HoldSameBytes(const std::wstring& first, const std::wstring& second)
     }
 }
 
+// A name the find functions gave, in the program's code page.
+std::string NarrowName(const wchar_t* name)
+{
+    const int length = WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(length > 0 ? static_cast<size_t>(length - 1) : 0, '\0');
+    WideCharToMultiByte(CP_ACP, 0, name, -1, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+
 // What NtQueryInformationFile gives for FileBasicInformation (class 4); every Windows has it.
 struct BasicFileTimes {
     LARGE_INTEGER creationTime, lastAccessTime, lastWriteTime, changeTime;
@@ -100,16 +109,24 @@ bool HoldSameBytes(const std::string& first, const std::string& second)
 std::optional<std::string> NewestBackupCopyOf(const std::string& gameFilePath)
 {
     const std::string fullPath = FullPathOf(gameFilePath);
+    const std::string gameFileName = NameOf(fullPath);
+    // One look at the folder rather than one per possible name: the window asks each time
+    // its system menu opens.
+    WIN32_FIND_DATAW found{};
+    const FindHandle search(FindFirstFileW(WidePath(fullPath + "*.bak").c_str(), &found));
     std::optional<std::string> newest;
     ULONGLONG newestTime = 0;
-    for (int number = 1; number <= kMaxBackupNumber; ++number) {
+    int newestNumber = 0;
+    for (bool isFound = search.IsValid(); isFound; isFound = FindNextFileW(search.Get(), &found) != FALSE) {
+        const int number = BackupNumberOf(gameFileName, NarrowName(found.cFileName));
         const std::string backup = BackupPathNumbered(fullPath, number);
-        const std::optional<ULONGLONG> kept = KeptTimeOf(WidePath(backup));
+        const std::optional<ULONGLONG> kept = number ? KeptTimeOf(WidePath(backup)) : std::nullopt;
         // Copies are kept at the first free number, so a later one may have a lower number;
         // a tie (a coarse clock) goes to the higher number, the later of two made at once.
-        if (kept && (!newest || *kept >= newestTime)) {
+        if (kept && (!newest || *kept > newestTime || (*kept == newestTime && number > newestNumber))) {
             newest = backup;
             newestTime = *kept;
+            newestNumber = number;
         }
     }
     return newest;

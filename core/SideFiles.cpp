@@ -24,13 +24,13 @@ std::string BackupPathNumbered(const std::string& gameFilePath, int number)
     return number == 1 ? BackupPathFor(gameFilePath) : gameFilePath + "." + std::to_string(number) + ".bak";
 }
 
-bool IsBackupCopyName(const std::string& gameFileName, const std::string& name)
+int BackupNumberOf(const std::string& gameFileName, const std::string& name)
 {
     // Compared with each name the copies can have, so "0" padding, signs or a folder in
     // front never pass.
     for (int number = 1; number <= kMaxBackupNumber; ++number) {
         if (lstrcmpiA(BackupPathNumbered(gameFileName, number).c_str(), name.c_str()) == 0)
-            return true;
+            return number;
     }
-    return false;
+    return 0;
 }
