@@ -3,8 +3,8 @@
 
 #include "Errors.h"
 #include "FileCopies.h"
-#include "GameFiles.h"
 #include "FileRetry.h"
+#include "GameFiles.h"
 #include "Handles.h"
 #include "Paths.h"
 #include "PayloadStore.h"
@@ -108,10 +108,6 @@ bool AreOneFile(const std::string& first, const std::string& second)
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
-// Whether the switch had put its file (or, for a removal, nothing) in place of the row's game
-// file when it stopped; nothing when the game file cannot be read to tell. The kept file is
-// a hard link of the old file, or on a drive without links (FAT) a copy of it, so only the
-// game file's own bytes tell a copy from a file that was never replaced.
 // Whether the file can be opened for reading as a comparison of bytes opens it.
 bool CanCompare(const std::string& path)
 {
@@ -129,6 +125,10 @@ bool HoldsRestoredCopy(const JournalRow& row)
            (AreOneFile(row.gameFilePath, row.sourceCopyPath) || HoldSameBytes(row.gameFilePath, row.sourceCopyPath));
 }
 
+// Whether the switch had put its file (or, for a removal, nothing; for a restore, the kept
+// copy) in place of the row's game file when it stopped; nothing when the game file cannot be read to tell. The kept file is
+// a hard link of the old file, or on a drive without links (FAT) a copy of it, so only the
+// game file's own bytes tell a copy from a file that was never replaced.
 std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, HMODULE module)
 {
     if (!row.sourceCopyPath.empty()) {
