@@ -34,7 +34,7 @@ build-x64: deps build-i686
 	  -DJPEG_LIBRARY=$(CACHE)/libjpeg-x86_64/lib/libjpeg.a -DTROBELIN_TESTS=ON \
 	  -DTROBELIN_WINE_BUILD=$(BUILD) -DTROBELIN_I686_EXE=$(I686)/Trobelin.exe >/dev/null
 	@cmake --build $(X64) -j$(JOBS)
-	@cmake --build $(I686) -j$(JOBS) --target textfitprobe
+	@cmake --build $(I686) -j$(JOBS) --target textfitprobe menuprobe
 
 build: build-i686 build-x64
 

@@ -58,7 +58,7 @@ CommandLineRequest ParseCommandLine(const std::string& arguments)
     if (std::none_of(words.begin(), words.end(), IsOption))
         return request;
     request.kind = CommandLineRequest::Kind::Invalid;
-    bool hasVersion = false, hasStatus = false, hasFolder = false, hasResult = false;
+    bool hasVersion = false, hasStatus = false, hasRestore = false, hasFolder = false, hasResult = false;
     for (const std::string& word : words) {
         std::string value;
         if (TakeOption(word, "version", value) && !hasVersion) {
@@ -69,6 +69,8 @@ CommandLineRequest ParseCommandLine(const std::string& arguments)
             hasVersion = true;
         } else if (lstrcmpiA(word.c_str(), "/status") == 0 && !hasStatus) {
             hasStatus = true;
+        } else if (lstrcmpiA(word.c_str(), "/restore") == 0 && !hasRestore) {
+            hasRestore = true;
         } else if (TakeOption(word, "folder", value) && !hasFolder && !value.empty()) {
             request.folder = value;
             if (request.folder.back() != '\\' && request.folder.back() != '/')
@@ -81,10 +83,14 @@ CommandLineRequest ParseCommandLine(const std::string& arguments)
             return request;
         }
     }
-    if (hasVersion && !hasStatus)
+    // One command at a time; the elevated repeat (/result) is only ever a switch.
+    const int commands = int{hasVersion} + int{hasStatus} + int{hasRestore};
+    if (commands != 1)
+        return request;
+    if (hasVersion)
         request.kind = CommandLineRequest::Kind::Switch;
-    else if (hasStatus && !hasVersion && !hasResult)
-        request.kind = CommandLineRequest::Kind::Status;
+    else if (!hasResult)
+        request.kind = hasStatus ? CommandLineRequest::Kind::Status : CommandLineRequest::Kind::Restore;
     return request;
 }
 

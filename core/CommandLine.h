@@ -2,6 +2,7 @@
 // without opening the window.
 //   Trobelin.exe /version:2.0|2.0A|2.0B [/folder:"C:\Juegos\AoK"]
 //   Trobelin.exe /status [/folder:"C:\Juegos\AoK"]
+//   Trobelin.exe /restore [/folder:"C:\Juegos\AoK"]
 // The program's elevated repeat of a switch adds /result:"file" (see ui/Elevation.h).
 #pragma once
 #include "GameVersion.h"
@@ -9,13 +10,14 @@
 #include <optional>
 #include <string>
 
-inline constexpr char kUsageText[] = "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status) [/folder:\"carpeta\"]";
+inline constexpr char kUsageText[] = "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status | /restore) [/folder:\"carpeta\"]";
 
 struct CommandLineRequest {
     enum class Kind {
         OpenWindow,  // no "/" option at all: none, or a file dropped on the program's icon
         Switch,
         Status,      // the installed version
+        Restore,     // the player's own files that switches kept go back
         Invalid,     // anything else: the usage line is shown
     };
     Kind kind = Kind::OpenWindow;

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 // Copies source to destination through copyPath, flushed before the rename, so that
@@ -17,3 +18,10 @@ DWORD CopyWhole(const std::string& source, const std::string& copyPath, const st
 // killed run cannot leave a half .bak. Names longer than MAX_PATH work. Throws EFCreateError
 // naming the .bak.
 void KeepBackupCopy(const std::string& gameFilePath);
+
+// True when both files hold the same bytes; false also when either cannot be read.
+bool HoldSameBytes(const std::string& first, const std::string& second);
+
+// The full path of the copy of the game file that a switch kept last ("Empires2.exe.bak",
+// "Empires2.exe.2.bak", ...), or nothing when it has none.
+std::optional<std::string> NewestBackupCopyOf(const std::string& gameFilePath);

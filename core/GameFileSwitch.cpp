@@ -34,7 +34,8 @@ struct PlannedFile {
     bool isChanging = false;
 
     const std::string& Path() const { return change->path; }
-    bool IsRemoval() const { return change->entryName == nullptr; }
+    bool IsRestore() const { return !change->sourceCopyPath.empty(); }
+    bool IsRemoval() const { return change->entryName == nullptr && !IsRestore(); }
 };
 
 // Refuses a file for the reasons Windows would give for the target itself, before anything
@@ -85,8 +86,24 @@ private:
     std::vector<std::string> m_paths;
 };
 
+// A restore's new file is its kept copy under the prepared name: another name of the same
+// file where the drive has links, else a whole flushed copy. Either way it carries the
+// copy's bytes and attributes, and the copy stays until the restore is done.
+void PrepareFromKeptCopy(const PlannedFile& file)
+{
+    const std::string& source = file.change->sourceCopyPath;
+    const std::string prepared = PreparedPathFor(file.Path());
+    DeleteFileRetrying(prepared);  // a killed run's, which the clean-up may have met held
+    if (CreateHardLinkA(prepared.c_str(), source.c_str(), nullptr))
+        return;
+    if (const DWORD error = CopyWhole(source, BackupCopyPathFor(file.Path()), prepared))
+        throw EFCreateError(error == ERROR_FILE_NOT_FOUND ? FullPathOf(source) : FullPathOf(prepared), error);
+}
+
 void WritePrepared(const PlannedFile& file)
 {
+    if (file.IsRestore())
+        return PrepareFromKeptCopy(file);
     const std::string prepared = PreparedPathFor(file.Path());
     FileHandle out;
     // The name may still be taken by the last switch's file, open in a scanner.
@@ -149,7 +166,7 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
         PlannedFile file;
         file.change = &change;
         file.fullPath = FullPathOf(change.path);
-        if (change.entryName)
+        if (change.entryName && change.sourceCopyPath.empty())
             file.entry = FindPayloadEntry(kPayloadType, change.entryName, module);
         plan.push_back(file);
     }
@@ -164,7 +181,8 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
         file.attributes = (attributes & kCarriedAttributes) | FILE_ATTRIBUTE_ARCHIVE;
         const char* match = FindMatchingEntry(file.Path(), module);
         file.isForeign = match == nullptr;
-        file.isChanging = file.isForeign || std::strcmp(match, file.change->entryName) != 0;
+        // A restore's caller asks only where the kept copy differs from the file in place.
+        file.isChanging = file.isForeign || file.IsRestore() || std::strcmp(match, file.change->entryName) != 0;
     }
     // A rollback trusts every kept file it finds, so none may be there before the switch
     // (the clean-up removed ours; anything left is not).
@@ -238,7 +256,9 @@ JournaledSwitch StartJournal(const std::vector<GameFileChange>& changes,
 {
     JournaledSwitch started{JournalPathFor(FolderOf(changes.front().path)), {}, PathsOf(changes), module};
     for (const PlannedFile* file : changing)
-        started.rows.push_back({file->Path(), file->didExist, file->IsRemoval() ? "" : file->change->entryName});
+        started.rows.push_back({file->Path(), file->didExist,
+                                file->IsRemoval() || file->IsRestore() ? "" : file->change->entryName,
+                                file->change->sourceCopyPath});
     if (!WriteJournal(started.journal, started.rows))
         throw EFCreateError(FullPathOf(started.journal), GetLastError());
     return started;
@@ -269,6 +289,9 @@ void Commit(const std::vector<const PlannedFile*>& changing, const JournaledSwit
     for (const PlannedFile* file : changing) {
         if (file->didExist)
             DeleteFileRetrying(KeptPathFor(file->Path()));
+        // Put back, the copy is no longer kept: its bytes are the game file now.
+        if (file->IsRestore())
+            DeleteFileRetrying(file->change->sourceCopyPath);
     }
 }
 

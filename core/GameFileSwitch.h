@@ -12,6 +12,9 @@ struct GameFileChange {
     std::string path;
     const char* entryName = nullptr;  // the embedded entry it gets; nullptr removes the file
     bool keepsForeignCopy = false;     // a file that matches no entry is first copied to .bak
+    // Instead of an entry: a kept copy beside the file ("Empires2.exe.2.bak") that takes its
+    // place, byte for byte and with its attributes. The copy's name goes once all is done.
+    std::string sourceCopyPath = {};
 };
 
 // Writes every change of the list or none. First every new file is written and flushed
@@ -19,7 +22,7 @@ struct GameFileChange {
 // rename, with the old file kept aside until all are in place. A removal is such a rename
 // to the kept name. A failure puts back what was replaced and throws: EResNotFound,
 // EFCreateError or EFDeleteError naming the file it is about (a game file, or a side file
-// of the switch), EWriteError, ESwitchBusy, or EGameFolderNotWhole when a file could not go
+// of the switch, or the kept copy a restore reads), EWriteError, ESwitchBusy, or EGameFolderNotWhole when a file could not go
 // back either. A file that already holds its entry's bytes is left untouched. Steps that
 // meet a file held open by another program for a moment (a virus scanner) try again for a
 // short while. Whatever a killed switch left beside gameFiles (every game file of the

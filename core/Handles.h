@@ -40,6 +40,7 @@ public:
     FindHandle& operator=(const FindHandle&) = delete;
     ~FindHandle() { if (IsValid()) FindClose(m_handle); }
     bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_handle; }
 
 private:
     HANDLE m_handle;

@@ -13,3 +13,16 @@ std::string KeptPathFor(const std::string& gameFilePath);
 std::string BackupCopyPathFor(const std::string& gameFilePath);
 // Where a file that is not ours is kept for good: "Empires2.exe.bak".
 std::string BackupPathFor(const std::string& gameFilePath);
+
+// Enough numbered copies for any player: past that a switch refuses rather than lose one.
+inline constexpr int kMaxBackupNumber = 99;
+// The kept copy of that number: "Empires2.exe.bak" for 1, then "Empires2.exe.2.bak", ...
+std::string BackupPathNumbered(const std::string& gameFilePath, int number);
+// The number of the kept copy that name is exactly the name of, for the game file named
+// gameFileName (letters in any case), or 0 when it is no kept copy's name: a restore takes
+// its content from no other file.
+int BackupNumberOf(const std::string& gameFileName, const std::string& name);
+inline bool IsBackupCopyName(const std::string& gameFileName, const std::string& name)
+{
+    return BackupNumberOf(gameFileName, name) != 0;
+}

@@ -4,6 +4,7 @@
 #include "FileRetry.h"
 #include "Handles.h"
 #include "Paths.h"
+#include "SideFiles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,9 @@ namespace {
 
 // Names and entries are split by a character no file name may hold.
 constexpr char kEntrySeparator = '|';
+// A restore's row names the kept copy after another such character. A program that knows
+// no restore reads the whole line as one name, which is no game file, and refuses it.
+constexpr char kCopySeparator = '>';
 
 // The row's file as the journal names it: by name inside the journal's folder.
 std::string RecordedNameOf(const std::string& journalPath, const std::string& gameFilePath)
@@ -28,10 +32,13 @@ std::optional<JournalRow> ParseLine(const std::string& line)
 {
     if (line.size() < 3 || (line[0] != '0' && line[0] != '1') || line[1] != ' ')
         return std::nullopt;
-    const size_t separator = line.find(kEntrySeparator);
+    const size_t copySeparator = line.find(kCopySeparator);
+    const size_t separator = copySeparator != std::string::npos ? copySeparator : line.find(kEntrySeparator);
     const std::string name = line.substr(2, separator == std::string::npos ? std::string::npos : separator - 2);
-    const std::string entryName = separator == std::string::npos ? std::string() : line.substr(separator + 1);
-    return JournalRow{name, line[0] == '1', entryName};
+    const std::string after = separator == std::string::npos ? std::string() : line.substr(separator + 1);
+    if (copySeparator != std::string::npos)
+        return JournalRow{name, line[0] == '1', "", after};
+    return JournalRow{name, line[0] == '1', after};
 }
 
 }  // namespace
@@ -44,11 +51,14 @@ std::string JournalPathFor(const std::string& gameFolder)
 bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>& rows)
 {
     // "1 Empires2.exe|TESTFILE2" per line: whether the file existed, its name in the folder,
-    // and the entry written there.
+    // and the entry written there; for a restore "1 Empires2.exe>Empires2.exe.2.bak", the
+    // kept copy beside it that is put there.
     std::string text;
     for (const JournalRow& row : rows) {
         text.append(row.didExist ? "1 " : "0 ").append(RecordedNameOf(journalPath, row.gameFilePath));
-        if (!row.entryName.empty())
+        if (!row.sourceCopyPath.empty())
+            text.append(1, kCopySeparator).append(NameOf(row.sourceCopyPath));
+        else if (!row.entryName.empty())
             text.append(1, kEntrySeparator).append(row.entryName);
         text.append("\r\n");
     }
@@ -111,7 +121,17 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
             SetLastError(ERROR_INVALID_DATA);
             return std::nullopt;
         }
-        rows.push_back({*known, row->didExist, row->entryName});
+        std::string sourceCopyPath;
+        if (!row->sourceCopyPath.empty()) {
+            // Only a kept copy of that very file, beside it: never a path, never another name.
+            const bool isBeside = lstrcmpiA(FolderOf(*known).c_str(), FolderOf(journalPath).c_str()) == 0;
+            if (!isBeside || !IsBackupCopyName(NameOf(*known), row->sourceCopyPath)) {
+                SetLastError(ERROR_INVALID_DATA);
+                return std::nullopt;
+            }
+            sourceCopyPath = FolderOf(*known) + row->sourceCopyPath;
+        }
+        rows.push_back({*known, row->didExist, row->entryName, sourceCopyPath});
     }
     return rows;
 }

@@ -12,7 +12,8 @@
 struct JournalRow {
     std::string gameFilePath;
     bool didExist = false;  // false: the switch creates it, so going back removes it
-    std::string entryName;  // the entry the switch writes there; "" for a removal
+    std::string entryName;  // the entry the switch writes there; "" for a removal or a restore
+    std::string sourceCopyPath = {};  // a restore: the kept copy ("Empires2.exe.2.bak") it puts there
 };
 
 // One fixed name per game folder: "trobelin.jnl", no longer than "Empires2.exe".
@@ -24,8 +25,9 @@ std::string JournalPathFor(const std::string& gameFolder);
 bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>& rows);
 
 // The rows of the journal at journalPath, or nullopt with GetLastError() set when it cannot
-// be read or names a file that is not one of knownGameFiles (compared by file name, ignoring
-// case): a damaged or foreign journal never makes a clean-up touch another file, and a
-// caller that knows only some of the files never undoes part of a switch.
+// be read, names a file that is not one of knownGameFiles (compared by file name, ignoring
+// case), or a restore's copy that is not one of that game file's kept copies beside it: a
+// damaged or foreign journal never makes a clean-up touch another file, and a caller that
+// knows only some of the files never undoes part of a switch.
 std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPath,
                                                    const std::vector<std::string>& knownGameFiles);

@@ -2,7 +2,9 @@
 #include "SwitchRecovery.h"
 
 #include "Errors.h"
+#include "FileCopies.h"
 #include "FileRetry.h"
+#include "GameFiles.h"
 #include "Handles.h"
 #include "Paths.h"
 #include "PayloadStore.h"
@@ -106,12 +108,40 @@ bool AreOneFile(const std::string& first, const std::string& second)
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
-// Whether the switch had put its file (or, for a removal, nothing) in place of the row's game
-// file when it stopped; nothing when the game file cannot be read to tell. The kept file is
+// Whether the file can be opened for reading as a comparison of bytes opens it.
+bool CanCompare(const std::string& path)
+{
+    const FileHandle file(
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    return file.IsValid();
+}
+
+// Whether the game file holds the kept copy a restore put there: the same file (a hard
+// link of it) or, on a drive without links, the same bytes. Only while that copy is still
+// there: otherwise nothing can tell, and nothing is taken away.
+bool HoldsRestoredCopy(const JournalRow& row)
+{
+    return FileExists(row.sourceCopyPath) &&
+           (AreOneFile(row.gameFilePath, row.sourceCopyPath) || HoldSameBytes(row.gameFilePath, row.sourceCopyPath));
+}
+
+// Whether the switch had put its file (or, for a removal, nothing; for a restore, the kept
+// copy) in place of the row's game file when it stopped; nothing when the game file cannot be read to tell. The kept file is
 // a hard link of the old file, or on a drive without links (FAT) a copy of it, so only the
 // game file's own bytes tell a copy from a file that was never replaced.
 std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, HMODULE module)
 {
+    if (!row.sourceCopyPath.empty()) {
+        if (AreOneFile(kept, row.gameFilePath))
+            return false;  // the kept link of a file that was never replaced
+        if (GetFileAttributesA(row.gameFilePath.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return true;
+        if (!AreOneFile(row.gameFilePath, row.sourceCopyPath) && !CanCompare(row.gameFilePath))
+            return std::nullopt;  // unreadable now: cannot tell
+        // A restore only runs where the copy differs from the file in place, so the copy's
+        // bytes in place mean the restore got there.
+        return HoldsRestoredCopy(row);
+    }
     if (row.entryName.empty())
         return !AreOneFile(kept, row.gameFilePath);  // a removal, or an older journal's row
     const DWORD attributes = GetFileAttributesA(row.gameFilePath.c_str());
@@ -130,7 +160,12 @@ std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, H
 // older journal name no entry; their file goes as it always did.
 DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module)
 {
-    if (!row.entryName.empty()) {
+    if (!row.sourceCopyPath.empty()) {
+        // The player's file stays whole in its kept copy; without that copy, the file in
+        // place is its last whole copy and stays.
+        if (!HoldsRestoredCopy(row))
+            return 0;
+    } else if (!row.entryName.empty()) {
         const char* holds = FindMatchingEntry(row.gameFilePath, module);
         if (!holds || row.entryName != holds)
             return 0;  // gone, or the player's own file since: not ours to remove

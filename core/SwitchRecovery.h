@@ -27,7 +27,8 @@ struct RollBackFailure {
 
 // Puts the game files back as they were before the switch: each kept file returns to its
 // place, and a file the switch created is removed if it still holds the entry the switch
-// wrote (one the player put there since is left alone). Deletes the journal once every row
+// wrote, or for a restore the kept copy it put there while that copy is still there (one the
+// player put there since, or the last whole copy of the player's file, is left alone). Deletes the journal once every row
 // is back; otherwise keeps it for the next try and returns the first failure (the journal
 // itself when it cannot be deleted). module holds the entries; by default this program.
 std::optional<RollBackFailure> RollBack(const std::string& journalPath, const std::vector<JournalRow>& rows,

@@ -1,4 +1,4 @@
-// CommandLineRun.cpp: runs a command-line switch and reports to the console or a box.
+// CommandLineRun.cpp: runs a command-line switch, question or restore and reports to the console or a box.
 #include "CommandLineRun.h"
 
 #include "MessageBoxes.h"
@@ -8,6 +8,7 @@
 #include "../core/GameVersion.h"
 #include "../core/Handles.h"
 #include "../core/InstalledVersion.h"
+#include "../core/KeptCopyRestore.h"
 #include "../core/LinkGuard.h"
 #include "../core/LoadSettings.h"
 #include "../core/MainView.h"
@@ -39,6 +40,29 @@ struct Outcome {
     bool isFailure = false;  // shown as an error
 };
 
+// The game folder a command works on: the stored one, as the window starts with it, or the
+// one given, which must hold the game. Throws with the reason.
+void OpenRequestedFolder(const CommandLineRequest& request, AppState& state, ReportingView& view)
+{
+    if (request.folder.empty()) {
+        LoadSettings(state, view);
+        return;
+    }
+    // A mistyped folder would otherwise get the game files, and lose its on.ini.
+    if (!HoldsGame(request.folder))
+        throw Exception(kNoGameText);
+    state.ProgramFolder = ProgramFolderOfThisProcess();
+    state.StoredGamePath = request.folder;
+    // Checked before anything is touched, the finishing of a killed switch included.
+    // Only here: a plain run has the player's own rights, which a link cannot widen.
+    if (!request.resultFile.empty()) {
+        DeriveGameFiles(state, state.StoredGamePath);
+        if (const std::optional<std::string> link = FindRedirectingLink(GameFilesOf(state)))
+            throw ELinkRefused(*link);
+    }
+    OpenGameFolder(state, state.StoredGamePath);  // as the window does at start
+}
+
 Outcome Switch(const CommandLineRequest& request)
 {
     const bool isElevatedRepeat = !request.resultFile.empty();
@@ -47,25 +71,25 @@ Outcome Switch(const CommandLineRequest& request)
     AppState state;
     ReportingView view;
     try {
-        if (request.folder.empty()) {
-            LoadSettings(state, view);  // the stored folder, as the window starts with it
-        } else {
-            // A mistyped folder would otherwise get the game files, and lose its on.ini.
-            if (!HoldsGame(request.folder))
-                throw Exception(kNoGameText);
-            state.ProgramFolder = ProgramFolderOfThisProcess();
-            state.StoredGamePath = request.folder;
-            // Checked before anything is touched, the finishing of a killed switch included.
-            // Only here: a plain run has the player's own rights, which a link cannot widen.
-            if (isElevatedRepeat) {
-                DeriveGameFiles(state, state.StoredGamePath);
-                if (const std::optional<std::string> link = FindRedirectingLink(GameFilesOf(state)))
-                    throw ELinkRefused(*link);
-            }
-            OpenGameFolder(state, state.StoredGamePath);  // as the window does at start
-        }
+        OpenRequestedFolder(request, state, view);
         SwitchTo(request.version, state, view);
         return {0, view.Message()};
+    } catch (const std::exception& failure) {
+        return {1, failure.what(), true};
+    } catch (...) {
+        return {1, "Unexpected failure", true};
+    }
+}
+
+// Nothing to restore is no failure of the program: its plain line, with exit code 1.
+Outcome Restore(const CommandLineRequest& request)
+{
+    AppState state;
+    ReportingView view;
+    try {
+        OpenRequestedFolder(request, state, view);
+        const bool isRestored = RestoreKeptCopies(state, view);
+        return {isRestored ? 0 : 1, view.Message()};
     } catch (const std::exception& failure) {
         return {1, failure.what(), true};
     } catch (...) {
@@ -187,9 +211,10 @@ bool WriteToParentConsole(const std::string& line)
 
 int RunCommandLine(const CommandLineRequest& request)
 {
-    const Outcome outcome = request.kind == CommandLineRequest::Kind::Switch ? Switch(request)
-                            : request.kind == CommandLineRequest::Kind::Status ? Status(request)
-                                                                                 : Outcome{2, kUsageText};
+    const Outcome outcome = request.kind == CommandLineRequest::Kind::Switch    ? Switch(request)
+                            : request.kind == CommandLineRequest::Kind::Status  ? Status(request)
+                            : request.kind == CommandLineRequest::Kind::Restore ? Restore(request)
+                                                                                : Outcome{2, kUsageText};
     if (!request.resultFile.empty())
         return WriteResultFile(request.resultFile, outcome.message) ? outcome.exitCode : kResultNotWrittenExitCode;
     if (outcome.message.empty())

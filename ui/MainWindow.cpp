@@ -13,6 +13,7 @@
 #include "../core/Errors.h"
 #include "../core/GameVersion.h"
 #include "../core/InstalledVersion.h"
+#include "../core/KeptCopyRestore.h"
 
 #include <utility>
 
@@ -25,6 +26,9 @@ constexpr char kWaitingCaption[] = "Trobelin - esperando: otra copia de Trobelin
 constexpr char kInstalledVersionLabel[] = "Label4";
 // Posted by the first paint: the installed version is read once the window shows.
 constexpr UINT kShowInstalledVersion = WM_APP + 1;
+// The system menu's own items use the low four bits of their ids and ids from 0xF000 up.
+constexpr UINT kRestoreCommand = 0x0110;
+constexpr char kRestoreItemText[] = "Restaurar archivos originales";
 
 struct NamedHandler {
     const char* name;
@@ -93,6 +97,17 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kShowInstalledVersion:
         ShowInstalledVersion();
         return 0;
+    case WM_INITMENUPOPUP:
+        // The files may have changed behind the program's back since the last look.
+        if (HIWORD(lParam))
+            EnableRestoreItem();
+        return LayoutWindow::OnMessage(message, wParam, lParam);
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == kRestoreCommand) {
+            OnRestoreClick();
+            return 0;
+        }
+        return LayoutWindow::OnMessage(message, wParam, lParam);
     case WM_DESTROY:
         Application::SetMainWindow(nullptr);
         PostQuitMessage(0);
@@ -104,6 +119,7 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void MainWindow::OnCreate()
 {
+    AddRestoreItem();
     LoadSettings(m_appState, *this);
 }
 
@@ -125,6 +141,34 @@ void MainWindow::OnChooseFolderClick()
 void MainWindow::OnWebsiteClick() { OpenAddress(kWebSiteAddress); }
 void MainWindow::OnForumClick() { OpenAddress(kForumAddress); }
 void MainWindow::OnAboutClick() { InfoBox(kAboutText); }
+
+// As a switch: the label shows what the folder holds afterwards, also after a failure, whose
+// error box is the usual one. No administrator repeat is offered: that repeat only switches.
+void MainWindow::OnRestoreClick()
+{
+    try {
+        RestoreKeptCopies(m_appState, *this);
+        EndWaiting();
+    } catch (...) {
+        EndWaiting();
+        ShowInstalledVersion();
+        throw;
+    }
+    ShowInstalledVersion();
+}
+
+void MainWindow::AddRestoreItem()
+{
+    const HMENU menu = GetSystemMenu(Handle(), FALSE);
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING | MF_GRAYED, kRestoreCommand, kRestoreItemText);
+}
+
+void MainWindow::EnableRestoreItem()
+{
+    const UINT state = HasKeptCopy(m_appState) ? MF_ENABLED : MF_GRAYED;
+    EnableMenuItem(GetSystemMenu(Handle(), FALSE), kRestoreCommand, MF_BYCOMMAND | state);
+}
 
 // The label follows every switch: a failed one has put the old files back, and the label
 // shows them before the error box does.
@@ -178,12 +222,15 @@ void MainWindow::ShowInfo(const std::string& text)
     InfoBox(text);
 }
 
+// After every look at the folder (start, "Cambiar", each switch or restore) the restore item
+// follows what the folder holds as well.
 void MainWindow::ShowInstalledVersion()
 {
     if (Control* label = FindControl(kInstalledVersionLabel)) {
         SetWindowTextA(label->window, InstalledVersionText(ReadInstalledVersion(m_appState)).c_str());
         FitText(*label);
     }
+    EnableRestoreItem();
 }
 
 bool MainWindow::BrowseForFolder(const std::string& title, std::string& folder)

@@ -1,5 +1,6 @@
-// MainWindow.h: the program's window: the version buttons, the game folder, the links and
-// the installed version, over the look its layout gives it.
+// MainWindow.h: the program's window: the version buttons, the game folder, the links, the
+// installed version and the restore of kept files in its system menu, over the look its
+// layout gives it.
 #pragma once
 #include "DisabledWindows.h"
 #include "LayoutWindow.h"
@@ -29,6 +30,8 @@ public:
     void OnWebsiteClick();
     void OnForumClick();
     void OnAboutClick();
+    // The system menu's "Restaurar archivos originales".
+    void OnRestoreClick();
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -38,6 +41,8 @@ private:
 
     void SwitchVersion(GameVersion version);
     void ShowInstalledVersion();
+    void AddRestoreItem();
+    void EnableRestoreItem();
     void EndWaiting();
 
     void ShowGamePath(const std::string& text) override;

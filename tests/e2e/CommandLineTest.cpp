@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/Errors.h"
 #include "core/GameFolder.h"
 #include "core/LinkGuard.h"
@@ -59,7 +61,7 @@ private:
     bool m_isMade = false;
 };
 
-constexpr char kUsage[] = "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status) [/folder:\"carpeta\"]";
+constexpr char kUsage[] = "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status | /restore) [/folder:\"carpeta\"]";
 constexpr char kNoGame[] = "El directorio seleccionado no contiene Age of Empires, seleccione otro";
 
 // A line of the program (Windows-1252) as a console program writes it into a file: in the
@@ -182,6 +184,45 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
     EXPECT_EQ(Exists(m_named / "on.ini"), false);  // 2.0A after 2.0B took the marker away
     EXPECT_TRUE(FolderHolds(noGame, {{"on.ini", "the player's own"}}));
     EXPECT_EQ(ReadBytes(m_program / "aok.ini"), m_ini);  // a named folder is not stored
+}
+
+// /restore puts back the newest kept copy of each game file, with the same folder rules and
+// the same one line as a switch; nothing to restore is exit code 1 with its own line.
+TEST_F(CommandLineTest, RestorePutsBackTheKeptFilesAndSaysWhich)
+{
+    WriteBytes(m_stored / "Empires2.exe.bak", "the player's own patch");
+    const std::string missing = m_named / "gone";
+    struct Case {
+        std::string arguments;
+        DWORD exitCode;
+        std::string line;
+        std::map<std::string, std::string> stored;  // the stored game folder afterwards
+    };
+    const std::map<std::string, std::string> untouched = {{"Empires2.exe", "old game"},
+                                                          {"Empires2.exe.bak", "the player's own patch"}};
+    const Case cases[] = {
+        {"/restore /folder:\"" + m_named.Path() + "\"", 1, "No hay archivos originales que restaurar", untouched},
+        {"/restore /folder:\"" + missing + "\"", 1, ErrorShown(Exception(kNoGameText)), untouched},
+        {"/restore /version:2.0", 2, kUsage, untouched},
+        // aok.ini's folder; the file in place is no program's file and has no copy: it is kept.
+        {"/RESTORE", 0, "Restaurados: Empires2.exe",
+         {{"Empires2.exe", "the player's own patch"}, {"Empires2.exe.2.bak", "old game"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        OwnConsole console;
+        if (!console.IsMade()) {
+            ADD_FAILURE() << "no console for the program to borrow";
+            continue;
+        }
+        ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{c.arguments, false, false});
+        EXPECT_EQ(app.WaitForExit(), c.exitCode);
+        EXPECT_EQ(console.Text(), c.line + "\n");
+        EXPECT_FALSE(app.MainWindow());
+        EXPECT_TRUE(app.HasNoBox(0));
+        EXPECT_TRUE(FolderHolds(m_stored.Path(), c.stored));
+    }
+    EXPECT_TRUE(FolderHolds(m_named.Path(), {{"Empires2.exe", "old game"}}));
 }
 
 TEST_F(CommandLineTest, WithoutAConsoleTheUsualBoxShowsTheLine)

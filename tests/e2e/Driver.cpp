@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 std::string g_programPath;
@@ -122,6 +124,33 @@ std::string ProgramFolderOfThisProcessForTests()
 {
     const std::string path = TrobelinPath();
     return path.substr(0, path.find_last_of('\\') + 1);
+}
+
+bool RunProbe(const std::string& libraryName, HWND window, const std::string& reportPath)
+{
+    const std::string program = ProgramPath();
+    const std::string library = program.substr(0, program.find_last_of("\\/") + 1) + libraryName;
+    if (GetFileAttributesA(library.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        ADD_FAILURE() << "no probe library at " << library;
+        return false;
+    }
+    char windowHex[32];
+    std::snprintf(windowHex, sizeof windowHex, "%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)));
+    std::string commandLine = "C:\\windows\\syswow64\\rundll32.exe " + library + ",Probe " + windowHex + " " + reportPath;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        ADD_FAILURE() << "cannot start " << commandLine << ": error " << GetLastError();
+        return false;
+    }
+    const DWORD waited = WaitForSingleObject(process.hProcess, 120000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(waited, WAIT_OBJECT_0) << "the probe did not end";
+    return waited == WAIT_OBJECT_0;
 }
 
 std::string ProgramPath()

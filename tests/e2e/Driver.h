@@ -134,6 +134,11 @@ private:
 std::string ProgramPath();
 void SetProgramPath(const std::string& path);
 
+// Runs "rundll32 <library>,Probe <window> <reportPath>" with the 32-bit rundll32, for a
+// library of the tests beside the program (tests/probe) that reads the program's window from
+// inside it; returns once it has ended. False, with the failure added, when it could not run.
+bool RunProbe(const std::string& libraryName, HWND window, const std::string& reportPath);
+
 // The folder of the running driver, with its trailing backslash.
 std::string ProgramFolderOfThisProcessForTests();
 

@@ -8,13 +8,41 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
+#include <sstream>
 
 #include "core/Errors.h"
 
 namespace {
 
 class SwitchingTest : public StoredGameFolderTest {};
+
+// The restore item of the program's system menu as the program itself sees it, found by the
+// text the player sees; nothing when the menu has no such item.
+struct MenuItem {
+    UINT id = 0;
+    bool isEnabled = false;
+};
+
+std::optional<MenuItem> RestoreItemOf(HWND window, const std::string& reportPath)
+{
+    DeleteFileA(reportPath.c_str());
+    if (!RunProbe("menuprobe.dll", window, reportPath))
+        return std::nullopt;
+    std::istringstream report(ReadBytes(reportPath));
+    for (std::string line; std::getline(report, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t state = line.find('\t');
+        const size_t text = line.find('\t', state + 1);
+        if (text != std::string::npos && line.substr(text + 1) == "Restaurar archivos originales")
+            return MenuItem{static_cast<UINT>(std::strtoul(line.c_str(), nullptr, 10)),
+                            line.substr(state + 1, text - state - 1) == "enabled"};
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -159,5 +187,44 @@ TEST_F(SwitchingTest, Smoke)
     EXPECT_EQ(app.AnswerBox(300000).text, "Cambiado a Empires 2.0B!");
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", ProgramEntry("TESTFILE2")));
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
+    EXPECT_EQ(app.Close(), 0u);
+}
+
+// The system menu's restore: enabled only while the game folder holds a kept copy; like a
+// switch it confirms, and the label shows what the folder holds afterwards.
+TEST_F(SwitchingTest, SystemMenuRestoresTheKeptFiles)
+{
+    WriteBytes(m_game / "Empires2.exe", "a patched executable");
+    ProgramUnderTest app(m_program.Path(), m_program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    EXPECT_EQ(app.InstalledVersionShown("Versi\xf3n instalada: desconocida"), "Versi\xf3n instalada: desconocida");
+    const std::string report = m_program / "menu.txt";
+    const auto isEnabled = [&] {
+        const std::optional<MenuItem> item = RestoreItemOf(app.MainWindow(), report);
+        EXPECT_TRUE(item) << "no restore item in the system menu: " << ReadBytes(report);
+        return item && item->isEnabled;
+    };
+    const std::optional<MenuItem> item = RestoreItemOf(app.MainWindow(), report);
+    ASSERT_TRUE(item) << "no restore item in the system menu: " << ReadBytes(report);
+    EXPECT_FALSE(item->isEnabled);
+
+    // The switch keeps the patched executable: from then on there is something to restore.
+    app.Click(app.Control("Button", "Version 2.0"));
+    EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0!");
+    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe.bak"), "a patched executable");
+    EXPECT_TRUE(isEnabled());
+
+    PostMessageA(app.MainWindow(), WM_SYSCOMMAND, item->id, 0);
+    const BoxContent box = app.AnswerBox();
+    EXPECT_EQ(box.text, "Restaurados: Empires2.exe");
+    EXPECT_FALSE(box.hasIcon);
+    EXPECT_EQ(ProgramUnderTest::TextOf(app.InstalledVersionLabel()), "Versi\xf3n instalada: desconocida");
+    EXPECT_TRUE(FolderHolds(m_game.Path(), {{"Empires2.exe", "a patched executable"}}));
+    EXPECT_FALSE(isEnabled());
+
+    // A copy put there behind the program's back is seen when the menu opens.
+    WriteBytes(m_game / "Empires2.exe.bak", "an older patch");
+    SendMessageA(app.MainWindow(), WM_INITMENUPOPUP, 0, MAKELPARAM(0, TRUE));
+    EXPECT_TRUE(isEnabled());
     EXPECT_EQ(app.Close(), 0u);
 }

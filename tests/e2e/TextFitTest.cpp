@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -47,36 +46,12 @@ std::vector<std::string> SplitTabs(const std::string& line)
     return fields;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    return path.substr(0, path.find_last_of("\\/") + 1);
-}
-
 // Runs the 32-bit measuring library in the program through the 32-bit rundll32 and reads
 // its report. Empty when it could not run; the failure says why.
 std::vector<MeasuredControl> MeasureControls(HWND window, const std::string& reportPath)
 {
-    const std::string library = FolderOf(ProgramPath()) + "textfitprobe.dll";
-    if (GetFileAttributesA(library.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        ADD_FAILURE() << "no measuring library at " << library;
+    if (!RunProbe("textfitprobe.dll", window, reportPath))
         return {};
-    }
-    char windowHex[32];
-    std::snprintf(windowHex, sizeof windowHex, "%llx",
-                  static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)));
-    std::string commandLine = "C:\\windows\\syswow64\\rundll32.exe " + library + ",Probe " + windowHex + " " + reportPath;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        ADD_FAILURE() << "cannot start " << commandLine << ": error " << GetLastError();
-        return {};
-    }
-    const DWORD waited = WaitForSingleObject(process.hProcess, 120000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    EXPECT_EQ(waited, WAIT_OBJECT_0) << "the measuring did not end";
 
     std::vector<MeasuredControl> controls;
     std::istringstream report(ReadBytes(reportPath));

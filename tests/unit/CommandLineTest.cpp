@@ -12,6 +12,7 @@ const char* KindName(Kind kind)
     return kind == Kind::OpenWindow ? "window"
          : kind == Kind::Switch     ? "switch"
          : kind == Kind::Status     ? "status"
+         : kind == Kind::Restore    ? "restore"
                                     : "invalid";
 }
 
@@ -55,6 +56,15 @@ TEST(CommandLine, ArgumentsGiveTheirRequest)
         {"/status /version:2.0", Kind::Invalid, GameVersion::V20, ""},
         {"/status /result:C:\\Temp\\tro1.tmp", Kind::Invalid, GameVersion::V20, ""},
         {"/status C:\\AoK", Kind::Invalid, GameVersion::V20, ""},
+        {"/restore", Kind::Restore, GameVersion::V20, ""},
+        {"/RESTORE /folder:\"C:\\Juegos\\AoK\"", Kind::Restore, GameVersion::V20, "C:\\Juegos\\AoK\\"},
+        {"/folder:D:\\AoK /Restore", Kind::Restore, GameVersion::V20, "D:\\AoK\\"},
+        {"/restore /restore", Kind::Invalid, GameVersion::V20, ""},
+        {"/restore:2.0", Kind::Invalid, GameVersion::V20, ""},
+        {"/restore /version:2.0", Kind::Invalid, GameVersion::V20, ""},
+        {"/status /restore", Kind::Invalid, GameVersion::V20, ""},
+        {"/restore /result:C:\\Temp\\tro1.tmp", Kind::Invalid, GameVersion::V20, ""},  // no elevated restore
+        {"/restore C:\\AoK", Kind::Invalid, GameVersion::V20, ""},
         {"/?", Kind::Invalid, GameVersion::V20, ""},
         {"/versions:2.0", Kind::Invalid, GameVersion::V20, ""},
     };
@@ -65,7 +75,7 @@ TEST(CommandLine, ArgumentsGiveTheirRequest)
         if (c.kind == Kind::Switch) {
             EXPECT_STREQ(NameOf(request.version), NameOf(c.version));
         }
-        if (c.kind == Kind::Switch || c.kind == Kind::Status) {
+        if (c.kind == Kind::Switch || c.kind == Kind::Status || c.kind == Kind::Restore) {
             EXPECT_EQ(request.folder, c.folder);
             EXPECT_EQ(request.resultFile, "");
         }

@@ -325,6 +325,15 @@ TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEvery
     const Case cases[] = {
         {"names a file that is not a game file", "1 notes.txt\r\n", false, ERROR_INVALID_DATA},
         {"far longer than any of ours", std::string(4000, '1'), false, ERROR_INVALID_DATA},
+        // A restore's row may only name a kept copy of its own game file, beside it.
+        {"restores from a file that is no kept copy", "1 Empires2.exe>notes.txt\r\n", false, ERROR_INVALID_DATA},
+        {"restores from another file's copy", "1 Empires2.exe>age.dll.bak\r\n", false, ERROR_INVALID_DATA},
+        {"restores from a copy in another folder", "1 Empires2.exe>..\\Empires2.exe.bak\r\n", false,
+         ERROR_INVALID_DATA},
+        {"restores from a copy numbered as none is", "1 Empires2.exe>Empires2.exe.02.bak\r\n", false,
+         ERROR_INVALID_DATA},
+        {"restores from a copy past the last number", "1 Empires2.exe>Empires2.exe.100.bak\r\n", false,
+         ERROR_INVALID_DATA},
         {"held open by another program", "1 Empires2.exe\r\n", true, ERROR_SHARING_VIOLATION},
     };
     for (const Case& c : cases) {
