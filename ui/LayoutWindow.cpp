@@ -246,12 +246,27 @@ TextBox LayoutWindow::TextBoxOf(const Control& control) const
     return box;
 }
 
+// Whether the system draws a face of the layout in another one. Asked once for each face:
+// every size of a face is there or missing alike, and a measure costs start-up time.
+bool LayoutWindow::IsSubstituted(HFONT font)
+{
+    LOGFONTA asked{};
+    if (!GetObjectA(font, sizeof asked, &asked))
+        return true;
+    const auto known = m_isFaceSubstituted.find(asked.lfFaceName);
+    if (known != m_isFaceSubstituted.end())
+        return known->second;
+    return m_isFaceSubstituted[asked.lfFaceName] = IsFaceSubstituted(font);
+}
+
 // Where the system lacks the designed face, its substitute may be wider or taller: the text
 // then takes a smaller size of it, so that no word goes missing. Where the face exists the
-// designed size fits and stays.
+// designed size fits and stays, and the text is not measured.
 void LayoutWindow::FitText(Control& control)
 {
     const HFONT designed = control.font.Get() ? control.font.Get() : m_formFont.Get();
+    if (!control.fittedFont.Get() && !IsSubstituted(designed))
+        return;
     Font fitted = FontFittingText(designed, WindowTextOf(control.window), TextBoxOf(control));
     if (!fitted.Get() && !control.fittedFont.Get())
         return;  // the designed size, as it was

@@ -9,6 +9,7 @@
 #include "TextFit.h"
 #include "Window.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ private:
     Font MakeFont(const LayoutRow& row) const;
     HFONT FontOf(const Control& control) const;
     TextBox TextBoxOf(const Control& control) const;
+    bool IsSubstituted(HFONT font);
     int Scale(int pixels) const;
     RECT ScaledRect(const LayoutRow& row) const;
     LRESULT ColorControl(HDC dc, HWND window);
@@ -64,6 +66,7 @@ private:
 
     FormLayout m_layout;
     std::vector<Control> m_controls;
+    std::map<std::string, bool> m_isFaceSubstituted;  // by face name, asked once
     Font m_formFont;
     Brush m_formBackground;
     HWND m_lastFocus = nullptr;

@@ -34,6 +34,20 @@ SIZE ExtentOf(HFONT font, const std::string& text, const TextBox& box)
 
 }  // namespace
 
+bool IsFaceSubstituted(HFONT font)
+{
+    LOGFONTA asked{};
+    if (!GetObjectA(font, sizeof asked, &asked))
+        return true;  // nothing known of it: measure, as for a substitute
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, font);
+    char drawn[LF_FACESIZE] = {};
+    const int length = GetTextFaceA(screen, LF_FACESIZE, drawn);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return length <= 0 || lstrcmpiA(drawn, asked.lfFaceName) != 0;
+}
+
 bool IsTextWhole(HFONT font, const std::string& text, const TextBox& box)
 {
     const SIZE extent = ExtentOf(font, text, box);

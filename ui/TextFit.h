@@ -22,6 +22,10 @@ struct TextBox {
     TextFlow flow = TextFlow::OneLine;
 };
 
+// True when the system draws font in another face than the one it names: the face is
+// missing and a substitute stands in for it.
+bool IsFaceSubstituted(HFONT font);
+
 // True when the whole text, in font, shows in the box.
 bool IsTextWhole(HFONT font, const std::string& text, const TextBox& box);
 
