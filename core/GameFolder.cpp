@@ -22,12 +22,12 @@ std::string WithoutTrailingSeparator(std::string folder)
     return folder;
 }
 
+}  // namespace
+
 bool HoldsStoredGame(const AppState& state)
 {
     return !state.StoredGamePath.empty() && FileExists(state.StoredGamePath + "empires2.exe");
 }
-
-}  // namespace
 
 bool HoldsGame(const std::string& folder)
 {

@@ -13,4 +13,8 @@ inline constexpr char kNoGameText[] = "El directorio seleccionado no contiene Ag
 // executable, as "Cambiar" requires of the folder it stores.
 bool HoldsGame(const std::string& folder);
 
+// True when the stored game folder (StoredGamePath, ending in its separator) holds the game;
+// false for none stored.
+bool HoldsStoredGame(const AppState& state);
+
 void ChooseGameFolder(AppState& state, MainView& view);

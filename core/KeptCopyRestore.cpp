@@ -20,11 +20,6 @@ std::vector<std::string> FilesWithCopies(const AppState& state)
     return {state.GameExePath, state.AddonPath};
 }
 
-bool HoldsStoredGame(const AppState& state)
-{
-    return !state.StoredGamePath.empty() && HoldsGame(state.StoredGamePath);
-}
-
 }  // namespace
 
 bool HasKeptCopy(const AppState& state)

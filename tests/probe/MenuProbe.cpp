@@ -4,28 +4,16 @@
 //
 //   rundll32 menuprobe.dll,Probe <main window, hex> <report file>
 //
-// sets a hook on the window's thread, as textfitprobe.dll does, and has it write one line per
-// item of the system menu: id, "enabled" or "grayed", text, separated by tabs; then "end".
+// writes one line per item of the system menu (ProbeHook.h): id, "enabled" or "grayed", text,
+// separated by tabs.
+#include "ProbeHook.h"
+
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+extern const char kProbeReportRequest[] = "Trobelin menu report";
 
-namespace {
-
-constexpr char kReportRequest[] = "Trobelin menu report";
-
-HMODULE g_module = nullptr;
-
-void WriteReport(HWND window, ATOM reportPath)
+void WriteProbeReport(HWND window, FILE* report)
 {
-    char path[MAX_PATH] = {};
-    if (!GlobalGetAtomNameA(reportPath, path, sizeof path))
-        return;
-    FILE* report = std::fopen(path, "w");
-    if (!report)
-        return;
     const HMENU menu = GetSystemMenu(window, FALSE);
     for (int position = 0; position < GetMenuItemCount(menu); ++position) {
         char text[256] = {};
@@ -34,49 +22,4 @@ void WriteReport(HWND window, ATOM reportPath)
         std::fprintf(report, "%u\t%s\t%s\n", GetMenuItemID(menu, position),
                      (state & (MF_GRAYED | MF_DISABLED)) ? "grayed" : "enabled", text);
     }
-    std::fputs("end\n", report);
-    std::fclose(report);
-}
-
-}  // namespace
-
-extern "C" {
-
-__declspec(dllexport) LRESULT CALLBACK MenuHook(int code, WPARAM wParam, LPARAM lParam)
-{
-    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && message->message == RegisterWindowMessageA(kReportRequest))
-        WriteReport(message->hwnd, static_cast<ATOM>(message->wParam));
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-__declspec(dllexport) void CALLBACK Probe(HWND, HINSTANCE, LPSTR arguments, int)
-{
-    char* rest = nullptr;
-    const HWND window = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::strtoul(arguments, &rest, 16)));
-    while (rest && *rest == ' ')
-        ++rest;
-    if (!window || !rest || !*rest)
-        return;
-    const std::string reportPath = rest;
-    const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, MenuHook, g_module, GetWindowThreadProcessId(window, nullptr));
-    if (!hook)
-        return;
-    const ATOM path = GlobalAddAtomA(reportPath.c_str());
-    DWORD_PTR ignored = 0;
-    // The first message after the hook is set can reach the window before its thread knows of
-    // the hook; a harmless one goes first.
-    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
-    SendMessageTimeoutA(window, RegisterWindowMessageA(kReportRequest), path, 0, SMTO_NORMAL, 60000, &ignored);
-    GlobalDeleteAtom(path);
-    UnhookWindowsHookEx(hook);
-}
-
-}  // extern "C"
-
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH)
-        g_module = instance;
-    return TRUE;
 }

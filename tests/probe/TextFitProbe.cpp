@@ -4,13 +4,13 @@
 //
 //   rundll32 textfitprobe.dll,Probe <main window, hex> <report file>
 //
-// sets a hook on the window's thread, which Windows runs inside the program, and sends the
-// window a message of its own carrying the report's path as a global atom (Wine hands a hook
-// an empty WM_COPYDATA). The hook writes one line per control:
+// writes one line per control (ProbeHook.h):
 //   id, class, style, client width, height, face asked, height asked, face got, line height,
 //   one-line width, wrapped width and height at the client width, the same at the client
 //   width less 4, text
 // separated by tabs.
+#include "ProbeHook.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -18,10 +18,6 @@
 #include <string>
 
 namespace {
-
-constexpr char kReportRequest[] = "Trobelin text fit report";
-
-HMODULE g_module = nullptr;
 
 SIZE Wrapped(HDC dc, const std::string& text, LONG width)
 {
@@ -64,59 +60,11 @@ BOOL CALLBACK MeasureControl(HWND control, LPARAM reportFile)
     return TRUE;
 }
 
-void WriteReport(HWND window, ATOM reportPath)
-{
-    char path[MAX_PATH] = {};
-    if (!GlobalGetAtomNameA(reportPath, path, sizeof path))
-        return;
-    FILE* report = std::fopen(path, "w");
-    if (!report)
-        return;
-    EnumChildWindows(window, MeasureControl, reinterpret_cast<LPARAM>(report));
-    std::fputs("end\n", report);
-    std::fclose(report);
-}
-
 }  // namespace
 
-extern "C" {
+extern const char kProbeReportRequest[] = "Trobelin text fit report";
 
-__declspec(dllexport) LRESULT CALLBACK MeasureHook(int code, WPARAM wParam, LPARAM lParam)
+void WriteProbeReport(HWND window, FILE* report)
 {
-    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && message->message == RegisterWindowMessageA(kReportRequest))
-        WriteReport(message->hwnd, static_cast<ATOM>(message->wParam));
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-__declspec(dllexport) void CALLBACK Probe(HWND, HINSTANCE, LPSTR arguments, int)
-{
-    char* rest = nullptr;
-    const HWND window = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::strtoul(arguments, &rest, 16)));
-    while (rest && *rest == ' ')
-        ++rest;
-    if (!window || !rest || !*rest)
-        return;
-    const std::string reportPath = rest;
-    const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, MeasureHook, g_module,
-                                         GetWindowThreadProcessId(window, nullptr));
-    if (!hook)
-        return;
-    const ATOM path = GlobalAddAtomA(reportPath.c_str());
-    DWORD_PTR ignored = 0;
-    // The first message after the hook is set can reach the window before its thread knows of
-    // the hook; a harmless one goes first.
-    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored);
-    SendMessageTimeoutA(window, RegisterWindowMessageA(kReportRequest), path, 0, SMTO_NORMAL, 60000, &ignored);
-    GlobalDeleteAtom(path);
-    UnhookWindowsHookEx(hook);
-}
-
-}  // extern "C"
-
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH)
-        g_module = instance;
-    return TRUE;
+    EnumChildWindows(window, MeasureControl, reinterpret_cast<LPARAM>(report));
 }
