@@ -12,7 +12,8 @@ HANDLE StartSelf(const std::string& arguments, HANDLE errorOutput = nullptr);
 // without sharing, as the running game does; "--map" keeps only a view of it;
 // "--hold-switch-lock" holds the lock a switch of the folder at path takes; "--scan-300"
 // watches the folder at path as a virus scanner does, holding each new or changed file open
-// for reading (read sharing only) for 300 ms.
+// for reading (read sharing only) for 300 ms; "--scan-until-killed" holds the files already
+// there and each new one until this object ends.
 class HeldFile {
 public:
     explicit HeldFile(const std::string& path, const char* mode = "--hold");

@@ -73,13 +73,14 @@ TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingLongerThanTheWaitFailsCleanlyN
     const auto before = FolderContents(m_game.Path());
     std::string failure;
     {
-        HeldFile scanner(m_game.Path(), "--scan-4000");
+        // Held until the test lets go: the switch's wait is counted in pauses, which a busy
+        // machine stretches well past any hold measured on a clock.
+        HeldFile scanner(m_game.Path(), "--scan-until-killed");
         ASSERT_TRUE(scanner.IsHeld());
         failure = FailureOf(GameVersion::V20, m_state, m_view);
-        // The game files are the old version's at once; only side files may wait for the
-        // scanner to let go.
+        // The game files are the old version's at once; only side files such as the journal
+        // may stay while the scanner holds them, for the next start to take away.
         EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), before.at("Empires2.exe"));
-        EXPECT_FALSE(Exists(m_game / "trobelin.jnl"));
     }
     // Held, never "access denied": administrator rights would not help.
     EXPECT_NE(failure.find(SystemErrorText(ERROR_SHARING_VIOLATION)), std::string::npos) << failure;

@@ -64,8 +64,8 @@ void HeldFile::Kill()
 namespace {
 
 // An on-access scanner: opens every file that appears or changes in the folder for reading,
-// with read sharing only, as soon as its writer lets go of it, and holds it for holdMs. Each
-// file on its own clock, as a scanner's filter sees each close.
+// with read sharing only, as soon as its writer lets go of it, and holds it for holdMs (or until
+// killed, for INFINITE). Each file on its own clock, as a scanner's filter sees each close.
 [[noreturn]] void RunScanner(const char* folderPath, DWORD holdMs, const char* readyEvent)
 {
     const HANDLE folder = CreateFileA(folderPath, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -86,11 +86,25 @@ namespace {
     };
     if (!startWatch())
         ExitProcess(3);
-    SetEvent(ready);
     struct Pending { std::wstring path; DWORD since; };
     struct Held { HANDLE file; DWORD until; };
     std::vector<Pending> pending;
     std::vector<Held> held;
+    const auto openForScan = [](const std::wstring& path) {
+        return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    if (holdMs == INFINITE) {
+        // A scan that never ends has been through the files already there, too: the switch
+        // meets a held file whether or not this process is quick enough to see the new ones.
+        WIN32_FIND_DATAW found;
+        const HANDLE search = FindFirstFileW((prefix + L"*").c_str(), &found);
+        for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found))
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                held.push_back({openForScan(prefix + found.cFileName), 0});
+        if (search != INVALID_HANDLE_VALUE)
+            FindClose(search);
+    }
+    SetEvent(ready);
     for (;;) {
         if (WaitForSingleObject(watch.hEvent, 2) == WAIT_OBJECT_0) {
             DWORD length = 0;
@@ -110,16 +124,16 @@ namespace {
         }
         const DWORD now = GetTickCount();
         std::erase_if(pending, [&](const Pending& file) {
-            const HANDLE opened = CreateFileW(file.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                              0, nullptr);
+            const HANDLE opened = openForScan(file.path);
             if (opened != INVALID_HANDLE_VALUE)
                 held.push_back({opened, now + holdMs});
-            // A file its writer keeps is tried again for a moment; anything else is done.
+            // A file its writer keeps is tried again for a moment (for as long as it takes, in
+            // a scan that never ends); anything else is done.
             return opened != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION ||
-                   now - file.since > 500;
+                   (holdMs != INFINITE && now - file.since > 500);
         });
         std::erase_if(held, [&](const Held& file) {
-            const bool isDone = static_cast<LONG>(now - file.until) >= 0;
+            const bool isDone = holdMs != INFINITE && static_cast<LONG>(now - file.until) >= 0;
             if (isDone)
                 CloseHandle(file.file);
             return isDone;
@@ -152,6 +166,8 @@ bool RunHelperMode(int argc, char** argv)
         SetEvent(ready);
         Sleep(INFINITE);
     }
+    if (argc == 4 && std::strcmp(argv[1], "--scan-until-killed") == 0)
+        RunScanner(argv[2], INFINITE, argv[3]);
     if (argc == 4 && std::strncmp(argv[1], "--scan-", 7) == 0) {
         RunScanner(argv[2], std::strtoul(argv[1] + 7, nullptr, 10), argv[3]);
         ExitProcess(3);
