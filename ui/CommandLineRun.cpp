@@ -40,19 +40,23 @@ struct Outcome {
     bool isFailure = false;  // shown as an error
 };
 
-// The game folder a command works on: the stored one, as the window starts with it, or the
-// one given, which must hold the game. Throws with the reason.
-void OpenRequestedFolder(const CommandLineRequest& request, AppState& state, ReportingView& view)
+// The folder stored in aok.ini beside the program; empty when none is.
+std::string StoredGameFolder()
 {
-    if (request.folder.empty()) {
-        LoadSettings(state, view);
-        return;
-    }
-    // A mistyped folder would otherwise get the game files, and lose its on.ini.
-    if (!HoldsGame(request.folder))
-        throw Exception(kNoGameText);
+    return SettingsFile(ProgramFolderOfThisProcess() + kSettingsFileName).Read(kSettingsSection, kSettingsKey, "");
+}
+
+// The game folder a command works on: the one given, or else the stored one, as the window
+// starts with it. Either must hold the game. Throws with the reason.
+void OpenRequestedFolder(const CommandLineRequest& request, AppState& state)
+{
     state.ProgramFolder = ProgramFolderOfThisProcess();
-    state.StoredGamePath = request.folder;
+    state.StoredGamePath = request.folder.empty() ? StoredGameFolder() : request.folder;
+    // A mistyped folder would otherwise get the game files, and lose its on.ini; with none
+    // given or stored they would go into the current folder, which for a batch file run as
+    // administrator is the system's own.
+    if (!HoldsStoredGame(state))
+        throw Exception(kNoGameText);
     // Checked before anything is touched, the finishing of a killed switch included.
     // Only here: a plain run has the player's own rights, which a link cannot widen.
     if (!request.resultFile.empty()) {
@@ -71,7 +75,7 @@ Outcome Switch(const CommandLineRequest& request)
     AppState state;
     ReportingView view;
     try {
-        OpenRequestedFolder(request, state, view);
+        OpenRequestedFolder(request, state);
         SwitchTo(request.version, state, view);
         return {0, view.Message()};
     } catch (const std::exception& failure) {
@@ -87,7 +91,7 @@ Outcome Restore(const CommandLineRequest& request)
     AppState state;
     ReportingView view;
     try {
-        OpenRequestedFolder(request, state, view);
+        OpenRequestedFolder(request, state);
         const bool isRestored = RestoreKeptCopies(state, view);
         return {isRestored ? 0 : 1, view.Message()};
     } catch (const std::exception& failure) {
@@ -102,10 +106,7 @@ Outcome Restore(const CommandLineRequest& request)
 Outcome Status(const CommandLineRequest& request)
 {
     AppState state;
-    state.StoredGamePath = request.folder;
-    if (state.StoredGamePath.empty())
-        state.StoredGamePath = SettingsFile(ProgramFolderOfThisProcess() + kSettingsFileName)
-                                   .Read(kSettingsSection, kSettingsKey, "");
+    state.StoredGamePath = request.folder.empty() ? StoredGameFolder() : request.folder;
     DeriveGameFiles(state, state.StoredGamePath);
     const InstalledVersion version = ReadInstalledVersion(state);
     if (version == InstalledVersion::NoGame)

@@ -186,6 +186,34 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
     EXPECT_EQ(ReadBytes(m_program / "aok.ini"), m_ini);  // a named folder is not stored
 }
 
+// With no folder given, the stored one must hold the game too: a batch file run as
+// administrator starts in the system's own folder, which must get no game files.
+TEST_F(CommandLineTest, WithNoGameStoredNothingIsWrittenWhereTheProgramRuns)
+{
+    TempFolder current;
+    const std::string refused = ErrorShown(Exception(kNoGameText));
+    struct Case { const char* name; std::string ini; };
+    const Case cases[] = {
+        {"no aok.ini", ""},
+        {"aok.ini naming a folder without the game", SettingsNaming(current.Path())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA((m_program / "aok.ini").c_str());
+        if (!c.ini.empty())
+            WriteBytes(m_program / "aok.ini", c.ini);
+        for (const char* arguments : {"/version:2.0B", "/restore"}) {
+            SCOPED_TRACE(arguments);
+            OwnConsole console;
+            ASSERT_TRUE(console.IsMade());
+            ProgramUnderTest app(m_program.Path(), current.Path(), StartOptions{arguments, false, false});
+            EXPECT_EQ(app.WaitForExit(), 1u);
+            EXPECT_EQ(console.Text(), refused + "\n");
+            EXPECT_TRUE(FolderHolds(current.Path(), {}));
+        }
+    }
+}
+
 // /restore puts back the newest kept copy of each game file, with the same folder rules and
 // the same one line as a switch; nothing to restore is exit code 1 with its own line.
 TEST_F(CommandLineTest, RestorePutsBackTheKeptFilesAndSaysWhich)
