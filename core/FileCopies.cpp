@@ -30,8 +30,9 @@ std::wstring WidePath(const std::string& fullPath)
 
 FileHandle OpenForReading(const std::wstring& path)
 {
-    return FileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    // Beside whatever another program has the file open for: a comparison only reads.
+    return FileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
 // True when both files hold the same bytes; false also when either cannot be read.

@@ -23,9 +23,17 @@ const char* FindMatchingEntry(const std::string& path, HMODULE module)
 {
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.IsValid())
+        return nullptr;
+    return MatchingEntryOf(file.Get(), module).value_or(nullptr);
+}
+
+std::optional<const char*> MatchingEntryOf(HANDLE file, HMODULE module)
+{
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!file.IsValid() || !GetFileInformationByHandle(file.Get(), &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || info.nFileSizeHigh != 0)
+    if (!GetFileInformationByHandle(file, &info))
+        return std::nullopt;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || info.nFileSizeHigh != 0)
         return nullptr;
     // Only entries of the file's size can match, so most files are told apart unread. The
     // size is the open file's own, not one read before it was opened.
@@ -46,8 +54,8 @@ const char* FindMatchingEntry(const std::string& path, HMODULE module)
     for (DWORD offset = 0; offset < info.nFileSizeLow && !candidates.empty();) {
         const DWORD wanted = std::min<DWORD>(static_cast<DWORD>(chunk.size()), info.nFileSizeLow - offset);
         DWORD read = 0;
-        if (!ReadFile(file.Get(), chunk.data(), wanted, &read, nullptr) || read != wanted)
-            return nullptr;  // shorter than it was a moment ago: it holds none of them
+        if (!ReadFile(file, chunk.data(), wanted, &read, nullptr) || read != wanted)
+            return std::nullopt;  // changed under the reader: it cannot tell
         std::erase_if(candidates, [&](const PayloadEntry& entry) {
             return std::memcmp(static_cast<const char*>(entry.bytes) + offset, chunk.data(), read) != 0;
         });

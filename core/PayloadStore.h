@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 inline constexpr char kPayloadType[] = "EXEFILE";
@@ -23,3 +24,7 @@ PayloadEntry FindPayloadEntry(const char* resourceType, const char* resourceName
 // The name of the game-file entry (kPayload*) whose bytes the file holds exactly, or
 // nullptr when it holds none of them or cannot be read.
 const char* FindMatchingEntry(const std::string& path, HMODULE module = nullptr);
+
+// The same for a file opened for reading: nullopt when it cannot be read to its end, so that
+// a caller which must not guess can tell "none of ours" from "cannot tell".
+std::optional<const char*> MatchingEntryOf(HANDLE file, HMODULE module = nullptr);

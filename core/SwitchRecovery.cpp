@@ -108,12 +108,22 @@ bool AreOneFile(const std::string& first, const std::string& second)
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
-// Whether the file can be opened for reading as a comparison of bytes opens it.
-bool CanCompare(const std::string& path)
+// Opened for reading beside any other program that has the file open (an editor, a backup
+// or sync client), whatever it shares: a file the recovery cannot open is one it cannot
+// judge, never one it may take for the old version.
+FileHandle OpenToCompare(const std::string& path)
 {
-    const FileHandle file(
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    return file.IsValid();
+    return FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+// The entry the game file holds (nullptr: none of ours); nullopt when it cannot be read.
+std::optional<const char*> EntryInPlace(const std::string& path, HMODULE module)
+{
+    const FileHandle file = OpenToCompare(path);
+    if (!file.IsValid())
+        return std::nullopt;
+    return MatchingEntryOf(file.Get(), module);
 }
 
 // Whether the game file holds the kept copy a restore put there: the same file (a hard
@@ -136,7 +146,7 @@ std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, H
             return false;  // the kept link of a file that was never replaced
         if (GetFileAttributesA(row.gameFilePath.c_str()) == INVALID_FILE_ATTRIBUTES)
             return true;
-        if (!AreOneFile(row.gameFilePath, row.sourceCopyPath) && !CanCompare(row.gameFilePath))
+        if (!AreOneFile(row.gameFilePath, row.sourceCopyPath) && !OpenToCompare(row.gameFilePath).IsValid())
             return std::nullopt;  // unreadable now: cannot tell
         // A restore only runs where the copy differs from the file in place, so the copy's
         // bytes in place mean the restore got there.
@@ -147,13 +157,10 @@ std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, H
     const DWORD attributes = GetFileAttributesA(row.gameFilePath.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return true;  // gone: the old file must come back
-    FileHandle readable(CreateFileA(row.gameFilePath.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                                    nullptr));
-    if (!readable.IsValid())
+    const std::optional<const char*> holds = EntryInPlace(row.gameFilePath, module);
+    if (!holds)
         return std::nullopt;
-    const char* holds = FindMatchingEntry(row.gameFilePath, module);
-    return holds && row.entryName == holds;
+    return *holds && row.entryName == *holds;
 }
 
 // Takes away a file the switch created, if it is still the one the switch wrote. Rows of an
@@ -166,9 +173,13 @@ DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module)
         if (!HoldsRestoredCopy(row))
             return 0;
     } else if (!row.entryName.empty()) {
-        const char* holds = FindMatchingEntry(row.gameFilePath, module);
-        if (!holds || row.entryName != holds)
-            return 0;  // gone, or the player's own file since: not ours to remove
+        if (GetFileAttributesA(row.gameFilePath.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return 0;  // gone already
+        const std::optional<const char*> holds = EntryInPlace(row.gameFilePath, module);
+        if (!holds)
+            return ERROR_SHARING_VIOLATION;  // cannot tell: the journal stays for a later start
+        if (!*holds || row.entryName != *holds)
+            return 0;  // the player's own file since: not ours to remove
     }
     const DWORD error = DeleteFileRetrying(row.gameFilePath);
     return error == ERROR_FILE_NOT_FOUND ? 0 : error;

@@ -4,6 +4,7 @@
 #include "core/GameFiles.h"
 #include "core/GameFileSwitch.h"
 #include "core/GameVersion.h"
+#include "core/Handles.h"
 #include "core/PayloadStore.h"
 #include "core/SideFiles.h"
 #include "core/SwitchJournal.h"
@@ -296,14 +297,61 @@ TEST_F(GameFileSwitchTest, KilledWhileReplacingGoesBackToTheOldVersion)
     }
 }
 
+// 2.0B to 2.0 stopped around the executable, with the journal this program writes. Whatever
+// else has the new executable open (an editor, a backup or sync client), the next start
+// never costs the 2.0B executable: it puts it back, or keeps everything for a start that
+// can tell.
+TEST_F(GameFileSwitchTest, RecoveryNeverThrowsAwayTheOldExecutable)
+{
+    constexpr DWORD kNotOpen = ~0u;
+    struct Case { const char* name; bool isReplaced; DWORD otherProgramShares; };
+    const Case cases[] = {
+        {"stopped after the kept name was made", false, kNotOpen},
+        {"stopped after the executable was replaced", true, kNotOpen},
+        {"replaced, and open elsewhere sharing everything", true, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+        {"replaced, and open elsewhere sharing nothing", true, 0},
+    };
+    const std::map<std::string, std::string> version20B = {{"Empires2.exe", Entry(kPayload20aExe)},
+                                                           {"age.dll", Entry(kPayloadAddon)},
+                                                           {"on.ini", Entry(kPayloadMarker)}};
+    const std::string exe = m_game / "Empires2.exe";
+    const std::string kept = KeptPathFor(exe);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyGameFolder();
+        for (const auto& [name, bytes] : version20B)
+            WriteBytes(m_game / name, bytes);
+        ASSERT_TRUE(CreateHardLinkA(kept.c_str(), exe.c_str(), nullptr));
+        if (c.isReplaced) {
+            DeleteFileA(exe.c_str());  // the kept name is now the old file's only one
+            WriteBytes(exe, Entry(kPayload20Exe));
+        }
+        ASSERT_TRUE(WriteJournal(JournalPathFor(m_game / ""),
+                                 {{exe, true, kPayload20Exe}, {m_game / "on.ini", true, ""}}));
+        {
+            const FileHandle otherProgram(c.otherProgramShares == kNotOpen
+                                              ? INVALID_HANDLE_VALUE
+                                              : CreateFileA(exe.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                                            c.otherProgramShares, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_EQ(otherProgram.IsValid(), c.otherProgramShares != kNotOpen);
+            TryFinishInterruptedSwitch(GameFilesOf(m_state));
+            EXPECT_TRUE(HoldsBytes(Exists(kept) ? kept : exe, Entry(kPayload20aExe)));
+        }
+        TryFinishInterruptedSwitch(GameFilesOf(m_state));  // a start after the other program let go
+        EXPECT_TRUE(FolderHolds(m_game.Path(), version20B));
+    }
+}
+
 // A row of a file that did not exist before the switch takes it away again, but only while
 // it still holds what the switch wrote: one the player put there since is theirs.
 TEST_F(GameFileSwitchTest, RollBackRemovesOnlyTheFileItWrote)
 {
-    struct Case { const char* name; std::string marker; bool isRemoved; };
+    struct Case { const char* name; std::string marker; bool isRemoved; bool isOpenElsewhere; };
     const Case cases[] = {
-        {"the entry the switch wrote", Entry(kPayloadMarker), true},
-        {"the player's own file since", "the player's own marker", false},
+        {"the entry the switch wrote", Entry(kPayloadMarker), true, false},
+        {"the player's own file since", "the player's own marker", false, false},
+        // Unreadable until the other program lets go: not taken for the player's own.
+        {"the entry the switch wrote, open elsewhere", Entry(kPayloadMarker), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,6 +359,13 @@ TEST_F(GameFileSwitchTest, RollBackRemovesOnlyTheFileItWrote)
         Install20();
         WriteBytes(m_game / "on.ini", c.marker);
         EXPECT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{m_game / "on.ini", false, kPayloadMarker}}));
+        if (c.isOpenElsewhere) {
+            const FileHandle otherProgram(
+                CreateFileA((m_game / "on.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(otherProgram.IsValid());
+            TryFinishInterruptedSwitch(GameFilesOf(m_state));
+            EXPECT_TRUE(Exists(JournalPathFor(m_game / "")));
+        }
         TryFinishInterruptedSwitch(GameFilesOf(m_state));
         EXPECT_EQ(Exists(m_game / "on.ini"), !c.isRemoved);
         EXPECT_FALSE(Exists(JournalPathFor(m_game / "")));
