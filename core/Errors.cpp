@@ -47,6 +47,10 @@ ELinkRefused::ELinkRefused(const std::string& linkPath)
     : Exception("\"" + linkPath + "\" es un enlace que lleva a otro sitio. Con permisos de administrador "
                 "Trobelin no escribe a trav\xe9s de enlaces que otros programas pueden cambiar") {}
 
+EOtherNameRefused::EOtherNameRefused(const std::string& filePath)
+    : Exception("\"" + filePath + "\" tiene tambi\xe9n otro nombre, que puede estar fuera de la carpeta del juego. "
+                "Con permisos de administrador Trobelin no cambia archivos con m\xe1s de un nombre") {}
+
 EWriteError::EWriteError() : Exception("Stream write error") {}
 
 EIniFileException::EIniFileException(const std::string& path)

@@ -70,6 +70,13 @@ public:
     explicit ELinkRefused(const std::string& linkPath);
 };
 
+// The elevated repeat refuses to change a file that has another name too (a hard link),
+// which may lie outside the game folder; the message names the file.
+class EOtherNameRefused : public Exception {
+public:
+    explicit EOtherNameRefused(const std::string& filePath);
+};
+
 // Fewer bytes reached the file than were written.
 class EWriteError : public Exception {
 public:

@@ -12,12 +12,9 @@
 #include "SwitchRecovery.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
-
-// How long a switch waits for another copy of the program to finish its own: a switch takes
-// milliseconds, so only a hung copy makes this one give up.
-constexpr DWORD kSwitchLockWaitMs = 30000;
 
 // The attributes a replaced file carries over; read-only never gets this far. The archive
 // bit is always set, as any write sets it, so that backup programs see the change.
@@ -298,15 +295,18 @@ void Commit(const std::vector<const PlannedFile*>& changing, const JournaledSwit
 }  // namespace
 
 void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
-                     HMODULE module, const WaitingFunction& whileWaiting)
+                     HMODULE module, const WaitingFunction& whileWaiting, const SwitchLock* heldLock)
 {
     if (changes.empty())
         return;
     if (!module)
         module = GetModuleHandleA(nullptr);
-    const SwitchLock lock(FolderOf(changes.front().path), kSwitchLockWaitMs, whileWaiting);
-    if (!lock.IsHeld())
-        throw ESwitchBusy();
+    std::optional<SwitchLock> ownLock;
+    if (!heldLock || !heldLock->IsHeld()) {
+        ownLock.emplace(FolderOf(changes.front().path), kSwitchLockWaitMs, whileWaiting);
+        if (!ownLock->IsHeld())
+            throw ESwitchBusy();
+    }
     FinishInterruptedSwitch(gameFiles, module);
 
     const std::vector<PlannedFile> plan = PlanSwitch(changes, module);

@@ -28,6 +28,8 @@ struct GameFileChange {
 // short while. Whatever a killed switch left beside gameFiles (every game file of the
 // folder, not only the changed ones) is finished first, under the same lock, which every
 // copy of the program anywhere takes in turn; whileWaiting is called while it waits.
-// module is the image holding the entries; by default this program.
+// module is the image holding the entries; by default this program. A caller that took the
+// lock itself, before checking what it switches, passes it as heldLock: nothing then waits.
 void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
-                     HMODULE module = nullptr, const WaitingFunction& whileWaiting = {});
+                     HMODULE module = nullptr, const WaitingFunction& whileWaiting = {},
+                     const SwitchLock* heldLock = nullptr);

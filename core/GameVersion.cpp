@@ -91,7 +91,7 @@ std::optional<GameVersion> VersionNamed(const std::string& name)
     return std::nullopt;
 }
 
-void SwitchTo(GameVersion version, const AppState& state, MainView& view)
+void SwitchTo(GameVersion version, const AppState& state, MainView& view, const SwitchLock* heldLock)
 {
     const VersionEntry& entry = EntryOf(version);
     std::vector<GameFileChange> changes;
@@ -104,7 +104,7 @@ void SwitchTo(GameVersion version, const AppState& state, MainView& view)
     if (!shadowMarker.empty() && FileExists(shadowMarker))
         changes.push_back({shadowMarker, nullptr});
     SwitchGameFiles(changes, GameFilesOf(state, shadowMarker), nullptr,
-                    [&view](DWORD waitedMs) { view.WaitForOtherCopy(waitedMs); });
+                    [&view](DWORD waitedMs) { view.WaitForOtherCopy(waitedMs); }, heldLock);
     if (FileExists(state.GameExePath))
         view.ShowInfo(entry.confirmation);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "AppState.h"
 #include "MainView.h"
+#include "SwitchLock.h"
 
 #include <optional>
 #include <string>
@@ -17,8 +18,8 @@ std::optional<GameVersion> VersionNamed(const std::string& name);
 
 // Writes the version's files all or none, after finishing whatever a killed run left beside
 // any of the game files, and confirms when the game is there. Throws as SwitchGameFiles
-// (core/GameFileSwitch.h) does, with no confirmation.
-void SwitchTo(GameVersion version, const AppState& state, MainView& view);
+// (core/GameFileSwitch.h) does, with no confirmation. heldLock: as SwitchGameFiles takes it.
+void SwitchTo(GameVersion version, const AppState& state, MainView& view, const SwitchLock* heldLock = nullptr);
 
 // The version whose every file the game folder holds as the game sees it (the on.ini it
 // reads), or nothing when it holds no version's files. Never throws.

@@ -107,7 +107,7 @@ bool LeadsElsewhere(const std::string& path)
 // which its final path does not show. A file of ours has its long name.
 bool IsRedirecting(const std::string& path, bool isFolderOfThePath)
 {
-    WIN32_FIND_DATAA found;
+    WIN32_FIND_DATAA found{};  // Wine leaves the reparse tag unset: read as 0, unknown
     {
         const FindHandle search(FindFirstFileA(path.c_str(), &found));
         if (!search.IsValid())
@@ -118,26 +118,17 @@ bool IsRedirecting(const std::string& path, bool isFolderOfThePath)
     return !isFolderOfThePath && LeadsElsewhere(path);
 }
 
-// Every folder of an absolute path below its root ("C:\" or "\\server\share\"), from the
-// top down, without their trailing separator.
-std::vector<std::string> FoldersBelowRoot(const std::string& folder)
+// Every name a switch of these game files reads, writes, renames or deletes in their folder.
+std::vector<std::string> NamesASwitchWrites(const std::vector<std::string>& gameFiles)
 {
-    std::vector<size_t> separators;
-    for (size_t i = 0; i < folder.size(); ++i) {
-        if (folder[i] == '\\' || folder[i] == '/')
-            separators.push_back(i);
+    const std::string folder = FolderOf(FullPathOf(gameFiles.front()));
+    std::vector<std::string> names = {JournalPathFor(folder), LockFilePathFor(folder)};
+    for (const std::string& gameFile : gameFiles) {
+        for (const std::string& name : {gameFile, BackupPathFor(gameFile), PreparedPathFor(gameFile),
+                                        KeptPathFor(gameFile), BackupCopyPathFor(gameFile)})
+            names.push_back(name);
     }
-    size_t rootSeparators = 1;  // "C:\"
-    if (folder.rfind("\\\\?\\UNC\\", 0) == 0)
-        rootSeparators = 6;
-    else if (folder.rfind("\\\\", 0) == 0)
-        rootSeparators = 4;  // "\\server\share\" and "\\?\C:\"
-    std::vector<std::string> folders;
-    for (size_t i = rootSeparators; i < separators.size(); ++i)
-        folders.push_back(folder.substr(0, separators[i]));
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/' && separators.size() >= rootSeparators)
-        folders.push_back(folder);
-    return folders;
+    return names;
 }
 
 std::string WithoutLongPathPrefix(std::string path)
@@ -247,14 +238,22 @@ std::optional<std::string> FindRedirectingLink(const std::vector<std::string>& g
         if (IsRedirecting(step, true))
             return step;
     }
-    std::vector<std::string> names = {JournalPathFor(folder), LockFilePathFor(folder)};
-    for (const std::string& gameFile : gameFiles) {
-        for (const std::string& name : {gameFile, BackupPathFor(gameFile), PreparedPathFor(gameFile),
-                                        KeptPathFor(gameFile), BackupCopyPathFor(gameFile)})
-            names.push_back(name);
-    }
-    for (const std::string& name : names) {
+    for (const std::string& name : NamesASwitchWrites(gameFiles)) {
         if (IsRedirecting(name, false))
+            return FullPathOf(name);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FindFileWithOtherNames(const std::vector<std::string>& gameFiles)
+{
+    for (const std::string& name : NamesASwitchWrites(gameFiles)) {
+        // The entry itself, not what a link there leads to: links are the other check's.
+        FileHandle file(CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (file.IsValid() && GetFileInformationByHandle(file.Get(), &info) && info.nNumberOfLinks > 1)
             return FullPathOf(name);
     }
     return std::nullopt;

@@ -21,6 +21,11 @@
 // them. nullopt when there is none.
 std::optional<std::string> FindRedirectingLink(const std::vector<std::string>& gameFiles);
 
+// The first of those names whose file has another name as well (a hard link), perhaps
+// outside the game folder: what an administrator writes there, or the read-only bit he
+// clears, would change that other file too. nullopt when there is none.
+std::optional<std::string> FindFileWithOtherNames(const std::vector<std::string>& gameFiles);
+
 // True for a reparse point that sends its opener to another name (a junction, a symbolic
 // link: the "name surrogate" tags), or whose tag is unknown (0) and that is no file kept
 // elsewhere (offline, recalled on access). Cloud placeholders and the like are no links.

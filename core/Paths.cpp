@@ -1,6 +1,8 @@
 // Paths.cpp: the parts of a path, and its absolute form.
 #include "Paths.h"
 
+#include <vector>
+
 #include <windows.h>
 
 std::string FolderOf(const std::string& path)
@@ -19,4 +21,24 @@ std::string FullPathOf(const std::string& path)
     char buffer[MAX_PATH * 4];
     const DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
     return length && length < sizeof buffer ? std::string(buffer, length) : path;
+}
+
+std::vector<std::string> FoldersBelowRoot(const std::string& folder)
+{
+    std::vector<size_t> separators;
+    for (size_t i = 0; i < folder.size(); ++i) {
+        if (folder[i] == '\\' || folder[i] == '/')
+            separators.push_back(i);
+    }
+    size_t rootSeparators = 1;  // "C:\"
+    if (folder.rfind("\\\\?\\UNC\\", 0) == 0)
+        rootSeparators = 6;
+    else if (folder.rfind("\\\\", 0) == 0)
+        rootSeparators = 4;  // "\\server\share\" and "\\?\C:\"
+    std::vector<std::string> folders;
+    for (size_t i = rootSeparators; i < separators.size(); ++i)
+        folders.push_back(folder.substr(0, separators[i]));
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/' && separators.size() >= rootSeparators)
+        folders.push_back(folder);
+    return folders;
 }

@@ -57,8 +57,11 @@ bool SwitchLock::TryTakeMutex()
 bool SwitchLock::TryTakeLockFile(const std::string& gameFolder)
 {
     const std::string path = LockFilePathFor(gameFolder);
+    // A link put in its place is opened itself, and goes with the lock: whatever it leads to
+    // is never opened, let alone deleted.
     m_lockFile = FileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
-                                        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+                                        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr));
     if (m_lockFile.IsValid())
         return true;
     // A folder where nothing can be created (missing, read-only, no rights) can be switched

@@ -10,6 +10,10 @@
 #include <functional>
 #include <string>
 
+// How long a switch waits for another copy of the program to finish its own: a switch takes
+// milliseconds, so only a hung copy makes this one give up.
+inline constexpr DWORD kSwitchLockWaitMs = 30000;
+
 // Called about every 50 ms while the lock waits for another copy, with the time waited.
 using WaitingFunction = std::function<void(DWORD waitedMs)>;
 

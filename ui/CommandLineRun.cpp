@@ -6,13 +6,16 @@
 #include "../core/GameFiles.h"
 #include "../core/GameFolder.h"
 #include "../core/GameVersion.h"
+#include "../core/HeldFolderPath.h"
 #include "../core/Handles.h"
 #include "../core/InstalledVersion.h"
 #include "../core/KeptCopyRestore.h"
 #include "../core/LinkGuard.h"
 #include "../core/LoadSettings.h"
 #include "../core/MainView.h"
+#include "../core/Paths.h"
 #include "../core/SettingsFile.h"
+#include "../core/SwitchLock.h"
 
 #include <windows.h>
 
@@ -57,14 +60,36 @@ void OpenRequestedFolder(const CommandLineRequest& request, AppState& state)
     // administrator is the system's own.
     if (!HoldsStoredGame(state))
         throw Exception(kNoGameText);
-    // Checked before anything is touched, the finishing of a killed switch included.
-    // Only here: a plain run has the player's own rights, which a link cannot widen.
-    if (!request.resultFile.empty()) {
-        DeriveGameFiles(state, state.StoredGamePath);
-        if (const std::optional<std::string> link = FindRedirectingLink(GameFilesOf(state)))
-            throw ELinkRefused(*link);
-    }
     OpenGameFolder(state, state.StoredGamePath);  // as the window does at start
+}
+
+// The repeat with administrator rights works on paths the player's programs can change, so
+// what it checks must stay as checked until it ends. It takes the switch lock before any
+// check (the one wait a player's program could stretch), then holds every folder of the path
+// so that none can be renamed or replaced, and only then checks for links and for files
+// with other names. Checked before anything is touched, the finishing of a killed switch
+// included; the plain run has the player's own rights, which a link cannot widen.
+void SwitchWithRights(const CommandLineRequest& request, ReportingView& view)
+{
+    AppState state;
+    state.ProgramFolder = ProgramFolderOfThisProcess();
+    state.StoredGamePath = FullPathOf(request.folder);
+    const SwitchLock lock(state.StoredGamePath, kSwitchLockWaitMs);
+    if (!lock.IsHeld())
+        throw ESwitchBusy();
+    const HeldFolderPath heldPath(state.StoredGamePath);
+    const DWORD holdError = heldPath.Error();
+    if (!HoldsStoredGame(state) || holdError == ERROR_FILE_NOT_FOUND || holdError == ERROR_PATH_NOT_FOUND)
+        throw Exception(kNoGameText);
+    if (holdError)
+        throw EFCreateError(heldPath.RefusedFolder(), holdError);
+    DeriveGameFiles(state, state.StoredGamePath);
+    if (const std::optional<std::string> link = FindRedirectingLink(GameFilesOf(state)))
+        throw ELinkRefused(*link);
+    if (const std::optional<std::string> file = FindFileWithOtherNames(GameFilesOf(state)))
+        throw EOtherNameRefused(*file);
+    ReleaseReadOnly(state);
+    SwitchTo(request.version, state, view, &lock);
 }
 
 Outcome Switch(const CommandLineRequest& request)
@@ -75,8 +100,12 @@ Outcome Switch(const CommandLineRequest& request)
     AppState state;
     ReportingView view;
     try {
-        OpenRequestedFolder(request, state);
-        SwitchTo(request.version, state, view);
+        if (isElevatedRepeat) {
+            SwitchWithRights(request, view);
+        } else {
+            OpenRequestedFolder(request, state);
+            SwitchTo(request.version, state, view);
+        }
         return {0, view.Message()};
     } catch (const std::exception& failure) {
         return {1, failure.what(), true};

@@ -380,6 +380,94 @@ TEST_F(CommandLineTest, ElevatedRepeatWritesThroughNoLink)
     }
 }
 
+// Waits until the process has started and then used no processor time for a second: it is
+// waiting for something. Where the system does not tell another process's times, it is only
+// the wait of a few seconds.
+void WaitUntilItWaits(HANDLE process)
+{
+    const auto usedTime = [process] {
+        FILETIME created, exited, kernel, user;
+        if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+            return 0ull;
+        return (ULARGE_INTEGER{{kernel.dwLowDateTime, kernel.dwHighDateTime}}.QuadPart +
+                ULARGE_INTEGER{{user.dwLowDateTime, user.dwHighDateTime}}.QuadPart);
+    };
+    Sleep(3000);
+    for (int second = 0; second < 20; ++second) {
+        const unsigned long long before = usedTime();
+        Sleep(1000);
+        if (usedTime() - before < 200000)  // 20 ms
+            return;
+    }
+}
+
+// Another program holds the switch lock so that the repeat waits, and meanwhile puts a link
+// to another folder in the place of the checked game folder. The repeat checks only once it
+// has the lock, and then holds the path: the other folder is never switched.
+TEST_F(CommandLineTest, ElevatedRepeatChecksWhatItSwitchesAfterWaiting)
+{
+    TempFolder elsewhere;  // where the player could not write, in the real case
+    const std::map<std::string, std::string> other = {{"Empires2.exe", "old game"}, {"on.ini", "the other game's"}};
+    for (const auto& [name, bytes] : other)
+        WriteBytes(elsewhere / name, bytes);
+    const std::string game = m_named / "AoK";
+    CreateDirectoryA(game.c_str(), nullptr);
+    WriteBytes(game + "\\Empires2.exe", "old game");
+    const std::string result = m_named / "tro3C4D.tmp";
+    WriteBytes(result, "");
+
+    const HANDLE lock = CreateMutexA(nullptr, TRUE, "Local\\Trobelin.Switch");
+    ASSERT_TRUE(lock);
+    StartOptions options{"/version:2.0 /folder:\"" + game + "\" /result:\"" + result + "\"", false, false};
+    options.hasNoStandardHandles = true;
+    ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
+    WaitUntilItWaits(app.Process());
+    EXPECT_TRUE(MoveFileA(game.c_str(), (game + "-away").c_str()));
+    EXPECT_TRUE(MakeUnixLink(game, elsewhere.Path()));
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+
+    EXPECT_EQ(app.WaitForExit(), 1u);
+    EXPECT_EQ(ReadBytes(result), ELinkRefused(game).what());
+    EXPECT_TRUE(FolderHolds(elsewhere.Path(), other));
+    RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(game) + "\"");
+}
+
+// A game file that is another name of a file elsewhere: the repeat would write the
+// administrator's bytes into that file, or clear its read-only bit. It refuses before it
+// touches anything; the plain run, with the player's own rights, switches as always.
+TEST_F(CommandLineTest, ElevatedRepeatChangesNoFileWithAnotherName)
+{
+    TempFolder elsewhere;
+    const std::string systemFile = elsewhere / "system.dll";
+    const std::string exe = m_stored / "Empires2.exe";
+    for (const bool isElevated : {true, false}) {
+        SCOPED_TRACE(isElevated ? "the repeat" : "a plain run");
+        SetFileAttributesA(systemFile.c_str(), FILE_ATTRIBUTE_NORMAL);  // and so of its other name
+        DeleteFileA(exe.c_str());
+        WriteBytes(systemFile, "old game");
+        ASSERT_TRUE(CreateHardLinkA(exe.c_str(), systemFile.c_str(), nullptr));
+        SetFileAttributesA(systemFile.c_str(), FILE_ATTRIBUTE_READONLY);
+        const std::string result = m_named / "tro5E6F.tmp";
+        WriteBytes(result, "");
+        StartOptions options{"/version:2.0B /folder:\"" + m_stored.Path() + "\"" +
+                                 (isElevated ? " /result:\"" + result + "\"" : ""),
+                             false, false};
+        options.hasNoStandardHandles = true;
+        ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
+        if (isElevated) {
+            EXPECT_EQ(app.WaitForExit(), 1u);
+            EXPECT_EQ(ReadBytes(result), EOtherNameRefused(exe).what());
+            EXPECT_TRUE(GetFileAttributesA(systemFile.c_str()) & FILE_ATTRIBUTE_READONLY);
+            EXPECT_TRUE(FolderHolds(m_stored.Path(), {{"Empires2.exe", "old game"}}));
+        } else {
+            EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0B!");
+            EXPECT_EQ(app.WaitForExit(), 0u);
+        }
+        EXPECT_EQ(ReadBytes(systemFile), "old game");
+    }
+}
+
 // "Trobelin.exe /status > estado.txt" and "| find" in a batch file: the line goes to the file
 // or pipe the program was handed, in the code page "type" shows right.
 TEST_F(CommandLineTest, StatusAndSwitchesAnswerIntoARedirectedOutput)

@@ -1,11 +1,20 @@
 // Which links the administrator process refuses to write through: those that send a name
-// elsewhere and that the player could have made or changed.
+// elsewhere and that the player could have made or changed; files with other names; and a
+// path held so that what was checked stays.
+#include "core/HeldFolderPath.h"
 #include "core/LinkGuard.h"
+
+#include "Files.h"
+#include "TempFolder.h"
 
 #include <windows.h>
 #include <sddl.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 TEST(LinkGuard, OnlyLinksToOtherNamesRedirect)
 {
@@ -65,4 +74,60 @@ TEST(LinkGuard, SystemJunctionsAreChangeableOnlyByAdministrators)
     SetSecurityDescriptorDacl(&open, FALSE, nullptr, FALSE);
     EXPECT_FALSE(IsChangeableOnlyByAdministrators(&open));
     FreeSid(system);
+}
+
+// A game file with a second name somewhere else would carry the administrator's writes
+// there; so would any name the switch makes beside it.
+TEST(LinkGuard, FilesWithAnotherNameAreFound)
+{
+    TempFolder game, elsewhere;
+    const std::vector<std::string> gameFiles = {game / "Empires2.exe", game / "age.dll", game / "on.ini"};
+    struct Case { const char* name; std::string linkedName; };
+    const Case cases[] = {
+        {"no other names", ""},
+        {"the executable", game / "Empires2.exe"},
+        {"the add-on's .bak", game / "age.dll.bak"},
+        {"the journal", game / "trobelin.jnl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(game.Path());
+        CreateDirectoryA(game.Path().c_str(), nullptr);
+        WriteBytes(game / "Empires2.exe", "old game");
+        WriteBytes(elsewhere / "system.dll", "a file of the system");
+        if (!c.linkedName.empty()) {
+            DeleteFileA(c.linkedName.c_str());
+            ASSERT_TRUE(CreateHardLinkA(c.linkedName.c_str(), (elsewhere / "system.dll").c_str(), nullptr));
+        }
+        const std::optional<std::string> found = FindFileWithOtherNames(gameFiles);
+        if (c.linkedName.empty())
+            EXPECT_EQ(found, std::nullopt);
+        else
+            EXPECT_EQ(found, c.linkedName);
+        DeleteFileA(c.linkedName.c_str());
+    }
+}
+
+// While the path is held, no folder of it can be renamed away for a link to take its place;
+// afterwards each can.
+TEST(LinkGuard, HeldPathCannotBeRenamedUntilReleased)
+{
+    TempFolder top;
+    const std::string game = top / "Juegos\\AoK";
+    CreateDirectoryA((top / "Juegos").c_str(), nullptr);
+    CreateDirectoryA(game.c_str(), nullptr);
+    const std::string folders[] = {top.Path(), top / "Juegos", game};
+    {
+        const HeldFolderPath held(game + "\\");
+        ASSERT_TRUE(held.IsHeld());
+        for (const std::string& folder : folders) {
+            SCOPED_TRACE(folder);
+            EXPECT_FALSE(MoveFileA(folder.c_str(), (folder + "-away").c_str()));
+            EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+        }
+    }
+    EXPECT_TRUE(MoveFileA(game.c_str(), (game + "-away").c_str()));
+    const HeldFolderPath missing(game + "\\");
+    EXPECT_FALSE(missing.IsHeld());
+    EXPECT_EQ(missing.RefusedFolder(), game);
 }
