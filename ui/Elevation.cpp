@@ -11,6 +11,7 @@
 #include "../core/BoundFunction.h"
 #include "../core/CommandLine.h"
 #include "../core/Handles.h"
+#include "../core/SideFiles.h"
 #include "../core/Paths.h"
 
 #include <windows.h>
@@ -168,11 +169,18 @@ bool CanRightsHelp(const std::string& path)
         return false;  // a folder named like the game file: no rights make it a file
     FileHandle probe(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (probe.IsValid())
-        return false;
-    const DWORD error = GetLastError();
-    // A missing file: the folder itself refused a new one.
-    return error == ERROR_ACCESS_DENIED || error == ERROR_FILE_NOT_FOUND;
+    if (!probe.IsValid()) {
+        const DWORD error = GetLastError();
+        // A missing file: the folder itself refused a new one.
+        return error == ERROR_ACCESS_DENIED || error == ERROR_FILE_NOT_FOUND;
+    }
+    // The file may be writable in a folder that is not (files made writable, the folder
+    // left as the installer made it): a switch writes its new files beside the game files,
+    // so the folder's refusal of a new one is a lack of rights too. The probe has the name
+    // of the switch's own new file, which nothing else uses, and goes when it closes.
+    const FileHandle newFile(CreateFileA(PreparedPathFor(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return !newFile.IsValid() && GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 // The offer shown below the failure.

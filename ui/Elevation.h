@@ -32,7 +32,8 @@ bool IsRunningAsAdministrator();
 // administrator rights can help. Not for the program's own refusal of a read-only file,
 // which gives the same code but is marked (a bit set on purpose), not for a folder named
 // like the game file, and not for a file another program holds: the file is opened again
-// with the rights a switch needs, and only "access denied" counts.
+// with the rights a switch needs, and only "access denied" counts, for the file or, where
+// the file opens, for a new file in its folder.
 bool IsSystemAccessDenied(const EFCreateError& failure);
 
 // Shows the failure with the offer to repeat the switch as administrator; on Yes runs the

@@ -192,3 +192,34 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         EXPECT_EQ(app.Close(), 0u);
     }
 }
+
+// Files made writable in a folder that still refuses new ones (an installer's fix, or a
+// player's, that went only halfway): the game file opens for writing, but a switch writes its
+// new files beside it, so rights would help and are offered. The folder is made immutable,
+// which refuses new entries to root too and leaves the files in it writable.
+TEST(Elevation, FolderThatRefusesNewFilesIsOfferedTheRepeat)
+{
+    TempFolder program, game;
+    WriteBytes(game / "Empires2.exe", "old game");
+    WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game.Path() + "\\\r\n");
+    const std::string folder = LinuxPathOf(game.Path());
+    RunLinux("Z:\\bin\\chattr +i \"" + folder + "\"");
+    if (!AwaitCreationError(game.Path(), ERROR_ACCESS_DENIED)) {
+        RunLinux("Z:\\bin\\chattr -i \"" + folder + "\"");
+        GTEST_SKIP() << "this file system keeps no immutable flag (a new file met " << CreationErrorIn(game.Path())
+                     << ")";
+    }
+    {
+        ProgramUnderTest app(program.Path(), program.Path(), StartOptions{"", true, true});
+        if (app.MainWindow()) {
+            app.Click(app.Control("Button", "Version 2.0"));
+            const BoxContent offer = app.AnswerBox(60000, IDNO);
+            EXPECT_TRUE(offer.hasYesAndNo) << offer.text;
+            EXPECT_NE(offer.text.find("\xbfRepetir el cambio a la versi\xf3n 2.0"), std::string::npos) << offer.text;
+            EXPECT_EQ(app.Close(), 0u);
+        }
+    }
+    RunLinux("Z:\\bin\\chattr -i \"" + folder + "\"");
+    EXPECT_TRUE(AwaitCreationError(game.Path(), 0));
+    EXPECT_EQ(ReadBytes(game / "Empires2.exe"), "old game");
+}
