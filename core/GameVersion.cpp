@@ -4,6 +4,7 @@
 #include "GameFileSwitch.h"
 #include "GameFiles.h"
 #include "PayloadStore.h"
+#include "VirtualStore.h"
 
 #include <windows.h>
 
@@ -91,20 +92,22 @@ std::optional<GameVersion> VersionNamed(const std::string& name)
     return std::nullopt;
 }
 
-void SwitchTo(GameVersion version, const AppState& state, MainView& view, const SwitchLock* heldLock)
+void SwitchTo(GameVersion version, const AppState& state, MainView& view, const SwitchLock* heldLock,
+              SwitchReach reach)
 {
     const VersionEntry& entry = EntryOf(version);
     std::vector<GameFileChange> changes;
     for (const VersionFile& file : entry.files)
         changes.push_back({state.*file.path, file.entryName, file.keepsForeignCopy});
     // A virtualised copy of on.ini, which the game would read in place of the real one, goes
-    // as part of the same switch: whatever it holds, the game then sees the version the
-    // switch confirms.
-    const std::string shadowMarker = ShadowMarkerOf(state);
-    if (!shadowMarker.empty() && FileExists(shadowMarker))
-        changes.push_back({shadowMarker, nullptr});
+    // with the switch: whatever it holds, the game then sees the version the switch confirms.
+    // The journal still knows its name, for what an older release left; a switch of the
+    // game folder only does not even look there.
+    const std::string shadowMarker = reach == SwitchReach::GameAsThisUserSeesIt ? ShadowMarkerOf(state) : "";
+    VirtualStoreCopyAside shadowAside(shadowMarker);
     SwitchGameFiles(changes, GameFilesOf(state, shadowMarker), nullptr,
                     [&view](DWORD waitedMs) { view.WaitForOtherCopy(waitedMs); }, heldLock);
+    shadowAside.Commit();
     if (FileExists(state.GameExePath))
         view.ShowInfo(entry.confirmation);
 }

@@ -16,10 +16,16 @@ const char* NameOf(GameVersion version);
 // The version a name stands for, letters in any case; nothing for any other text.
 std::optional<GameVersion> VersionNamed(const std::string& name);
 
+// Whose view of the game a switch sets: the running user's, whose virtualised copy of
+// on.ini goes with the switch; or only the game folder's, for a process that runs with
+// another user's rights (the administrator repeat), which leaves that copy to the player.
+enum class SwitchReach { GameAsThisUserSeesIt, GameFolderOnly };
+
 // Writes the version's files all or none, after finishing whatever a killed run left beside
 // any of the game files, and confirms when the game is there. Throws as SwitchGameFiles
 // (core/GameFileSwitch.h) does, with no confirmation. heldLock: as SwitchGameFiles takes it.
-void SwitchTo(GameVersion version, const AppState& state, MainView& view, const SwitchLock* heldLock = nullptr);
+void SwitchTo(GameVersion version, const AppState& state, MainView& view, const SwitchLock* heldLock = nullptr,
+              SwitchReach reach = SwitchReach::GameAsThisUserSeesIt);
 
 // The version whose every file the game folder holds as the game sees it (the on.ini it
 // reads), or nothing when it holds no version's files. Never throws.

@@ -1,6 +1,9 @@
 // VirtualStore.cpp: the virtualised copy of a file in a protected folder.
 #include "VirtualStore.h"
 
+#include "Errors.h"
+#include "FileRetry.h"
+#include "GameFiles.h"
 #include "Paths.h"
 
 #include <windows.h>
@@ -47,4 +50,29 @@ std::string VirtualStorePathOf(const std::string& path)
         }
     }
     return {};
+}
+
+VirtualStoreCopyAside::VirtualStoreCopyAside(const std::string& shadowPath) : m_shadowPath(shadowPath)
+{
+    if (shadowPath.empty() || !FileExists(shadowPath))
+        return;
+    // Not a side file's name: the switch takes those away before it starts.
+    const std::string kept = shadowPath + ".trobelin";
+    DeleteFileRetrying(kept);  // what a killed switch left: the copy it had moved aside
+    if (const DWORD error = MoveFileRetrying(shadowPath, kept, MOVEFILE_WRITE_THROUGH))
+        throw EFDeleteError(FullPathOf(shadowPath), error);
+    m_keptPath = kept;
+}
+
+VirtualStoreCopyAside::~VirtualStoreCopyAside()
+{
+    if (!m_keptPath.empty())
+        MoveFileRetrying(m_keptPath, m_shadowPath, MOVEFILE_WRITE_THROUGH);
+}
+
+void VirtualStoreCopyAside::Commit()
+{
+    if (!m_keptPath.empty())
+        DeleteFileRetrying(m_keptPath);
+    m_keptPath.clear();
 }

@@ -11,3 +11,23 @@
 // The path of the copy that a virtualised program reads in place of path, or "" when no
 // such copy can shadow it (a folder that is not protected, a network path, Windows XP).
 std::string VirtualStorePathOf(const std::string& path);
+
+// A switch's hold on the virtualised copy of on.ini (shadowPath, "" for none): moved aside
+// as "on.ini.trobelin" beside it while the game folder is switched, so that the game reads
+// the real on.ini whatever the switch leaves there; put back unless the switch commits. The
+// copy lies in one user's profile, so it is kept out of the game folder's journal: a switch
+// of that user killed halfway must not stop the switches of the machine's other users.
+// Throws EFDeleteError when the copy cannot be moved.
+class VirtualStoreCopyAside {
+public:
+    explicit VirtualStoreCopyAside(const std::string& shadowPath);
+    VirtualStoreCopyAside(const VirtualStoreCopyAside&) = delete;
+    VirtualStoreCopyAside& operator=(const VirtualStoreCopyAside&) = delete;
+    ~VirtualStoreCopyAside();
+    // The switch is done: the copy goes for good.
+    void Commit();
+
+private:
+    std::string m_shadowPath;
+    std::string m_keptPath;  // "" when nothing was moved
+};

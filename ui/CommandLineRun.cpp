@@ -89,7 +89,9 @@ void SwitchWithRights(const CommandLineRequest& request, ReportingView& view)
     if (const std::optional<std::string> file = FindFileWithOtherNames(GameFilesOf(state)))
         throw EOtherNameRefused(*file);
     ReleaseReadOnly(state);
-    SwitchTo(request.version, state, view, &lock);
+    // Only the game folder: the administrator's profile is not the player's, and the
+    // player's own copy of on.ini is the player's process's to take away.
+    SwitchTo(request.version, state, view, &lock, SwitchReach::GameFolderOnly);
 }
 
 Outcome Switch(const CommandLineRequest& request)

@@ -11,7 +11,9 @@
 #include "../core/BoundFunction.h"
 #include "../core/CommandLine.h"
 #include "../core/Handles.h"
+#include "../core/FileRetry.h"
 #include "../core/SideFiles.h"
+#include "../core/VirtualStore.h"
 #include "../core/Paths.h"
 
 #include <windows.h>
@@ -152,10 +154,18 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
     const DWORD exitCode = started.process ? WaitForExitCode(started.process) : 1;
     const ElevatedOutcome outcome = ReadElevatedOutcome(exitCode, resultPath);
     DeleteFileA(resultPath);
-    if (outcome.isSwitched)
-        InfoBox(outcome.message);
-    else
+    if (!outcome.isSwitched) {
         ErrorBox(outcome.message);
+        return;
+    }
+    // The repeat switched only the game folder; the copy of on.ini that the game reads as
+    // this player, in this player's profile, is this process's to take away.
+    const std::string shadowMarker = VirtualStorePathOf(AbsoluteFolder(gameFolder) + "on.ini");
+    const DWORD error = shadowMarker.empty() ? 0 : DeleteFileRetrying(shadowMarker);
+    if (error && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        ErrorBox(EFDeleteError(shadowMarker, error).what());
+    else
+        InfoBox(outcome.message);
 }
 
 // True when the file could be changed with more rights: opened again with the rights a

@@ -468,6 +468,49 @@ TEST_F(CommandLineTest, ElevatedRepeatChangesNoFileWithAnotherName)
     }
 }
 
+// The repeat runs with an administrator's rights, perhaps as another user: the copy of
+// on.ini in a VirtualStore folder is in a profile the player owns, where a link may lead
+// anywhere. The repeat writes and deletes only inside the game folder. Wine gives each
+// process the prefix's own folders, so the game goes under the real Program Files.
+TEST_F(CommandLineTest, ElevatedRepeatLeavesEveryProfileAlone)
+{
+    const auto valueOf = [](const char* name) {
+        char value[MAX_PATH * 2] = {};
+        const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+        return std::string(value, length < sizeof value ? length : 0);
+    };
+    const std::string programFiles = valueOf("ProgramW6432").empty() ? valueOf("ProgramFiles") : valueOf("ProgramW6432");
+    const std::string localAppData = valueOf("LOCALAPPDATA");
+    ASSERT_FALSE(programFiles.empty() || localAppData.empty());
+    const std::string top = programFiles + "\\trobelin-test-" + std::to_string(GetCurrentProcessId());
+    const std::string game = top + "\\AoK";
+    const std::string storeTop = localAppData + "\\VirtualStore" + top.substr(2);
+    for (const std::string& folder : {top, game, localAppData + "\\VirtualStore",
+                                      localAppData + "\\VirtualStore" + programFiles.substr(2), storeTop})
+        CreateDirectoryA(folder.c_str(), nullptr);
+    WriteBytes(game + "\\Empires2.exe", "old game");
+    TempFolder elsewhere;
+    const std::map<std::string, std::string> other = {{"on.ini", "onon"}, {"on.in~", "another file"}};
+    for (const auto& [name, bytes] : other)
+        WriteBytes(elsewhere / name, bytes);
+    ASSERT_TRUE(MakeUnixLink(storeTop + "\\AoK", elsewhere.Path()));
+
+    const std::string result = m_named / "tro7A8B.tmp";
+    WriteBytes(result, "");
+    {
+        StartOptions options{"/version:2.0 /folder:\"" + game + "\" /result:\"" + result + "\"", false, false};
+        options.hasNoStandardHandles = true;
+        ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
+        EXPECT_EQ(app.WaitForExit(), 0u);
+    }
+    EXPECT_EQ(ReadBytes(result), "Cambiado a Empires 2.0!");
+    EXPECT_TRUE(HoldsBytes(game + "\\Empires2.exe", ProgramEntry("TESTFILE")));
+    EXPECT_TRUE(FolderHolds(elsewhere.Path(), other));
+    RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(storeTop + "\\AoK") + "\"");
+    RemoveTree(storeTop);
+    RemoveTree(top);
+}
+
 // "Trobelin.exe /status > estado.txt" and "| find" in a batch file: the line goes to the file
 // or pipe the program was handed, in the code page "type" shows right.
 TEST_F(CommandLineTest, StatusAndSwitchesAnswerIntoARedirectedOutput)

@@ -182,4 +182,13 @@ TEST_F(VirtualStoreTest, StaleCopyOfTheMarkerGoesWithEverySwitch)
     }
     EXPECT_TRUE(FolderHolds(m_gameFolder, before));
     EXPECT_EQ(ReadBytes(m_shadow), "stale");
+
+    // So does one that fails in the game folder, the copy being aside by then.
+    {
+        HeldFile runningGame(m_state.GameExePath);
+        ASSERT_TRUE(runningGame.IsHeld());
+        EXPECT_NE(FailureOf(GameVersion::V20, m_state, m_view), "");
+    }
+    EXPECT_TRUE(FolderHolds(m_gameFolder, before));
+    EXPECT_TRUE(FolderHolds(m_shadow.substr(0, m_shadow.size() - 7), {{"on.ini", "stale"}}));
 }
