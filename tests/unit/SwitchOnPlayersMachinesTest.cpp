@@ -118,6 +118,25 @@ TEST_F(SwitchOnPlayersMachinesTest, CopyInAnotherSessionIsWaitedFor)
     EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(GameVersion::V20)));
 }
 
+// A folder where no lock file can be made (read-only, missing, no rights) is switched by
+// nobody, but its copies in this session still take turns: the session's mutex alone.
+TEST_F(SwitchOnPlayersMachinesTest, MutexAloneKeepsTurnsWhereNoLockFileCanBeMade)
+{
+    const std::string noFolder = m_game / "gone\\";
+    std::optional<SwitchLock> first;
+    first.emplace(noFolder, 0);
+    ASSERT_TRUE(first->IsHeld());
+    const auto isHeldByAnotherThread = [&] {
+        bool isHeld = false;
+        std::thread other([&] { isHeld = SwitchLock(noFolder, 100).IsHeld(); });
+        other.join();
+        return isHeld;
+    };
+    EXPECT_FALSE(isHeldByAnotherThread());
+    first.reset();
+    EXPECT_TRUE(isHeldByAnotherThread());
+}
+
 // The game reads %LOCALAPPDATA%\VirtualStore's copy of on.ini in place of the real one, so a
 // stale copy there must go with the switch, and come back with a rollback.
 class VirtualStoreTest : public SwitchOnPlayersMachinesTest {
