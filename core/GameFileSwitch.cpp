@@ -295,7 +295,8 @@ void Commit(const std::vector<const PlannedFile*>& changing, const JournaledSwit
 }  // namespace
 
 void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
-                     HMODULE module, const WaitingFunction& whileWaiting, const SwitchLock* heldLock)
+                     HMODULE module, const WaitingFunction& whileWaiting, const SwitchLock* heldLock,
+                     DWORD lockWaitMs)
 {
     if (changes.empty())
         return;
@@ -303,7 +304,7 @@ void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vect
         module = GetModuleHandleA(nullptr);
     std::optional<SwitchLock> ownLock;
     if (!heldLock || !heldLock->IsHeld()) {
-        ownLock.emplace(FolderOf(changes.front().path), kSwitchLockWaitMs, whileWaiting);
+        ownLock.emplace(FolderOf(changes.front().path), lockWaitMs, whileWaiting);
         if (!ownLock->IsHeld())
             throw ESwitchBusy();
     }

@@ -30,6 +30,7 @@ struct GameFileChange {
 // copy of the program anywhere takes in turn; whileWaiting is called while it waits.
 // module is the image holding the entries; by default this program. A caller that took the
 // lock itself, before checking what it switches, passes it as heldLock: nothing then waits.
+// Otherwise the wait for the lock lasts lockWaitMs.
 void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
                      HMODULE module = nullptr, const WaitingFunction& whileWaiting = {},
-                     const SwitchLock* heldLock = nullptr);
+                     const SwitchLock* heldLock = nullptr, DWORD lockWaitMs = kSwitchLockWaitMs);

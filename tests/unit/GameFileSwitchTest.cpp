@@ -416,8 +416,8 @@ TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEvery
 }
 
 // Another copy of the program in the middle of its own switch (the elevated repeat, say):
-// its side files are no leftovers, so a start leaves them; once it is gone (here killed, so
-// its lock is abandoned), the next start cleans up.
+// its side files are no leftovers, so a start leaves them and a switch waits for it; once it
+// is gone (here killed, so its lock is abandoned), the next start cleans up.
 TEST_F(GameFileSwitchTest, AnotherCopyMidSwitchKeepsItsSideFiles)
 {
     Install20();
@@ -427,6 +427,19 @@ TEST_F(GameFileSwitchTest, AnotherCopyMidSwitchKeepsItsSideFiles)
 
     TryFinishInterruptedSwitch(GameFilesOf(m_state));
     EXPECT_TRUE(Exists(m_game / "Empires2.ex~"));
+
+    // A switch waits for it, and past its wait gives up with its own message, having changed
+    // nothing.
+    bool hasWaited = false;
+    try {
+        SwitchGameFiles({{m_state.GameExePath, kPayload20aExe, true}}, GameFilesOf(m_state), nullptr,
+                        [&](DWORD) { hasWaited = true; }, nullptr, 300);
+        ADD_FAILURE() << "switched while another copy held the lock";
+    } catch (const ESwitchBusy&) {
+    }
+    EXPECT_TRUE(hasWaited);
+    EXPECT_TRUE(Exists(m_game / "Empires2.ex~"));
+    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
 
     otherCopy.Kill();
     TryFinishInterruptedSwitch(GameFilesOf(m_state));
