@@ -31,6 +31,8 @@ bool HoldsStoredGame(const AppState& state)
 
 bool HoldsGame(const std::string& folder)
 {
+    if (folder.empty())
+        return false;  // no folder at all, not the root of the current drive
     const bool hasSeparator = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
     return FileExists(folder + (hasSeparator ? "" : "\\") + "empires2.exe");
 }

@@ -46,28 +46,3 @@ private:
     HANDLE m_handle;
 };
 
-// A file mapping object; null when CreateFileMapping failed.
-class MappingHandle {
-public:
-    explicit MappingHandle(HANDLE handle) : m_handle(handle) {}
-    MappingHandle(const MappingHandle&) = delete;
-    MappingHandle& operator=(const MappingHandle&) = delete;
-    ~MappingHandle() { if (m_handle) CloseHandle(m_handle); }
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
-// A mapped view of a file; unmapped before the file can be replaced.
-class FileView {
-public:
-    explicit FileView(const void* address) : m_address(address) {}
-    FileView(const FileView&) = delete;
-    FileView& operator=(const FileView&) = delete;
-    ~FileView() { if (m_address) UnmapViewOfFile(m_address); }
-    const void* Get() const { return m_address; }
-
-private:
-    const void* m_address;
-};

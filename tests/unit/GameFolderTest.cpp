@@ -34,14 +34,23 @@ protected:
 
 TEST_F(GameFolderTest, FirstUseCancelledIsRefusedAndStoresNothing)
 {
+    // Nothing chosen is no folder, even where the current drive's root holds a game.
+    char current[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof current, current);
+    const std::string atTheRoot = std::string(current, 3) + "empires2.exe";
+    const bool isRootFree = !Exists(atTheRoot);
+    if (isRootFree)
+        WriteBytes(atTheRoot, "a game at the root");
     m_view.answers = {std::nullopt};
     ChooseGameFolder(m_state, m_view);
-    // Nothing chosen: the test looked for \empires2.exe at the root of the current drive.
+    if (isRootFree)
+        DeleteFileA(atTheRoot.c_str());
     EXPECT_EQ(m_view.preselected, std::vector<std::string>{""});
     EXPECT_EQ(m_view.dialogTitles, std::vector<std::string>{"Seleccionar directorio AOK"});
     EXPECT_EQ(m_view.infos, std::vector<std::string>{kRefused});
     EXPECT_FALSE(Exists(m_program / "aok.ini"));
     EXPECT_EQ(m_view.pathBox, "Edit1");
+    EXPECT_FALSE(HoldsGame(""));
 }
 
 TEST_F(GameFolderTest, FolderWithTheGameIsStoredShownAndPrepared)

@@ -67,7 +67,7 @@ TEST_F(PayloadStoreTest, ReplacesAnyExistingFileWithExactlyTheEntry)
     const std::string target = m_folder / "on.ini";
     for (const std::string& old : {std::string(), std::string("o"), std::string(100000, 'x')}) {
         WriteBytes(target, old);
-        EXPECT_TRUE(SaveResourceToFile(kPayloadType, kPayloadMarker, target, TrobelinImage()));
+        SaveResourceToFile(kPayloadType, kPayloadMarker, target, TrobelinImage());
         EXPECT_EQ(ReadBytes(target), "onon") << "over " << old.size() << " bytes";
         EXPECT_FALSE(Exists(PreparedPathFor(target)));
     }

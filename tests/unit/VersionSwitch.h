@@ -18,13 +18,12 @@ inline std::string Entry(const char* name)
     return EntryBytes(GetModuleHandleA(nullptr), name);
 }
 
-// One entry into one file, as a switch of its own; returns true or throws as a switch does.
-inline bool SaveResourceToFile(const char* resourceType, const char* resourceName, const std::string& targetPath,
+// One entry into one file, as a switch of its own; throws as a switch does.
+inline void SaveResourceToFile(const char* resourceType, const char* resourceName, const std::string& targetPath,
                                HMODULE module)
 {
     FindPayloadEntry(resourceType, resourceName, module);  // the lookup's own failure for an unknown entry
     SwitchGameFiles({{targetPath, resourceName, false}}, {targetPath}, module);
-    return true;
 }
 
 // The message the switch to version throws, or "<no failure>".
