@@ -4,7 +4,7 @@
 
 struct AppState {
     std::string ProgramFolder;   // folder of the running executable, ends in a backslash
-    std::string StoredGamePath;  // game folder as last read back from aok.ini
+    std::string StoredGamePath;  // game folder, as read back from aok.ini or given on the command line
     std::string GameExePath;     // StoredGamePath + "Empires2.exe"
     std::string MarkerPath;      // StoredGamePath + "on.ini"
     std::string AddonPath;       // StoredGamePath + "age.dll"

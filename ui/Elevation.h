@@ -20,7 +20,8 @@
 // Switches the game to version. A game under Program Files refuses a player without
 // administrator rights; the error box then offers to repeat the switch with them. Any other
 // failure goes on to the usual box. whenSwitchEnds runs as soon as the switch itself has
-// ended, whatever its outcome, before any box shows.
+// ended, whatever its outcome, before an error box or the offer shows; the confirmation
+// shows from inside the switch, through view, which ends any wait itself first.
 void SwitchOfferingElevation(GameVersion version, AppState& state, MainView& view,
                              const std::function<void()>& whenSwitchEnds);
 

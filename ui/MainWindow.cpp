@@ -200,9 +200,14 @@ void MainWindow::WaitForOtherCopy(unsigned long waitedMs)
 
 void MainWindow::EndWaiting()
 {
-    m_waitingWindows.reset();
+    PutBackAfterWaiting();
     if (m_quitWhileWaiting)
         PostQuitMessage(*std::exchange(m_quitWhileWaiting, std::nullopt));  // for the main loop, afterwards
+}
+
+void MainWindow::PutBackAfterWaiting()
+{
+    m_waitingWindows.reset();
     if (m_isShowingWait) {
         m_isShowingWait = false;
         SetWindowTextA(Handle(), Layout().form.text.c_str());
@@ -215,9 +220,12 @@ void MainWindow::ShowGamePath(const std::string& text)
         SetWindowTextA(box->window, text.c_str());
 }
 
-// A confirmation shows over the window as it now is.
+// A confirmation shows over the window as it now is: the command is done, so a wait for
+// another copy is over and its caption goes first. A close asked for meanwhile waits for the
+// command's end, after the box.
 void MainWindow::ShowInfo(const std::string& text)
 {
+    PutBackAfterWaiting();
     ShowInstalledVersion();
     InfoBox(text);
 }

@@ -44,6 +44,8 @@ private:
     void AddRestoreItem();
     void EnableRestoreItem();
     void EndWaiting();
+    // The window as it was before the wait: enabled, with its own caption.
+    void PutBackAfterWaiting();
 
     void ShowGamePath(const std::string& text) override;
     void ShowInfo(const std::string& text) override;

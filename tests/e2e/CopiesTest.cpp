@@ -125,6 +125,9 @@ TEST(Copies, WindowWaitsForAnotherCopyShowingWhyAndKeepsPainting)
         EXPECT_EQ(commandLine.WaitForExit(), 0u) << commandLine.Message();
         EXPECT_EQ(commandLine.Message(), "Cambiado a Empires 2.0!");
     }
+    // The wait is over before the confirmation shows: no "esperando" caption behind the box.
+    EXPECT_TRUE(WaitFor([] { return FindWindowA("#32770", "Trobelin") != nullptr; }, 60000));
+    EXPECT_EQ(ProgramUnderTest::TextOf(window.MainWindow()), "Trobelin");
     EXPECT_EQ(window.AnswerBox().text, "Cambiado a Empires 2.0B!");
     EXPECT_EQ(ProgramUnderTest::TextOf(window.MainWindow()), "Trobelin");
     EXPECT_TRUE(IsWindowEnabled(window.MainWindow()));
