@@ -195,21 +195,31 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
 
 // Files made writable in a folder that still refuses new ones (an installer's fix, or a
 // player's, that went only halfway): the game file opens for writing, but a switch writes its
-// new files beside it, so rights would help and are offered. The folder is made immutable,
-// which refuses new entries to root too and leaves the files in it writable.
+// new files beside it, so rights would help and are offered. The folder is mounted read-only
+// and the game file, on top of it, read-write.
 TEST(Elevation, FolderThatRefusesNewFilesIsOfferedTheRepeat)
 {
-    TempFolder program, game;
-    WriteBytes(game / "Empires2.exe", "old game");
-    WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game.Path() + "\\\r\n");
-    const std::string folder = LinuxPathOf(game.Path());
-    RunLinux("Z:\\bin\\chattr +i \"" + folder + "\"");
-    if (!AwaitCreationError(game.Path(), ERROR_ACCESS_DENIED)) {
-        RunLinux("Z:\\bin\\chattr -i \"" + folder + "\"");
-        GTEST_SKIP() << "this file system keeps no immutable flag (a new file met " << CreationErrorIn(game.Path())
-                     << ")";
-    }
-    {
+    TempFolder root, program;
+    const std::string source = root / "rw";
+    const std::string game = root / "ro";
+    CreateDirectoryA(source.c_str(), nullptr);
+    CreateDirectoryA(game.c_str(), nullptr);
+    WriteBytes(source + "\\Empires2.exe", "old game");
+    WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game + "\\\r\n");
+    const ReadOnlyMount mount(source, game);
+    if (!mount.IsReadOnly())
+        GTEST_SKIP() << "a read-only bind mount needs root and Wine";
+    const std::string exe = LinuxPathOf(game + "\\Empires2.exe");
+    RunLinux("Z:\\bin\\mount --bind \"" + LinuxPathOf(source + "\\Empires2.exe") + "\" \"" + exe + "\"");
+    const bool isFileWritable = WaitFor([&] {
+        const HANDLE file = CreateFileA((game + "\\Empires2.exe").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        CloseHandle(file);
+        return true;
+    }, 15000);
+    if (isFileWritable && CreationErrorIn(game) == ERROR_ACCESS_DENIED) {
         ProgramUnderTest app(program.Path(), program.Path(), StartOptions{"", true, true});
         if (app.MainWindow()) {
             app.Click(app.Control("Button", "Version 2.0"));
@@ -218,8 +228,9 @@ TEST(Elevation, FolderThatRefusesNewFilesIsOfferedTheRepeat)
             EXPECT_NE(offer.text.find("\xbfRepetir el cambio a la versi\xf3n 2.0"), std::string::npos) << offer.text;
             EXPECT_EQ(app.Close(), 0u);
         }
+    } else {
+        ADD_FAILURE() << "the game file did not become writable in the read-only folder";
     }
-    RunLinux("Z:\\bin\\chattr -i \"" + folder + "\"");
-    EXPECT_TRUE(AwaitCreationError(game.Path(), 0));
-    EXPECT_EQ(ReadBytes(game / "Empires2.exe"), "old game");
+    RunLinux("Z:\\bin\\umount \"" + exe + "\"");
+    EXPECT_EQ(ReadBytes(source + "\\Empires2.exe"), "old game");
 }
