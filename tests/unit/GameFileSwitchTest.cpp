@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -98,6 +100,47 @@ TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
     EXPECT_EQ(FailureOf(GameVersion::V20A, m_state, m_view),
               EFCreateError(KeptPathFor(m_game / "Empires2.exe"), ERROR_ALREADY_EXISTS).what());
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
+}
+
+// A rollback that cannot put a file back says the folder is not whole, and keeps the journal
+// so that the next start finishes it. 2.0B to 2.0: on.ini is open in an editor, so it cannot
+// be taken away; while the switch waits for it, another program opens the new executable.
+TEST_F(GameFileSwitchTest, RollBackThatFailsLeavesItToTheNextStart)
+{
+    const std::map<std::string, std::string> version20B = {{"Empires2.exe", Entry(kPayload20aExe)},
+                                                           {"age.dll", Entry(kPayloadAddon)},
+                                                           {"on.ini", Entry(kPayloadMarker)}};
+    for (const auto& [name, bytes] : version20B)
+        WriteBytes(m_game / name, bytes);
+    const std::string exe = m_game / "Empires2.exe";
+    const std::string marker = m_game / "on.ini";
+    const std::string journal = JournalPathFor(m_game / "");
+    FileHandle editor(CreateFileA(marker.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(editor.IsValid());
+    FileHandle otherProgram;
+    std::atomic<bool> isSwitchDone = false;
+    std::thread openNewExe([&] {
+        // The executable is in place once its prepared file is gone; the switch then waits
+        // two seconds for on.ini before it rolls back.
+        while (!isSwitchDone && !otherProgram.IsValid()) {
+            if (Exists(journal) && !Exists(PreparedPathFor(exe)))
+                otherProgram = FileHandle(CreateFileA(exe.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            Sleep(1);
+        }
+    });
+    const std::string failure = FailureOf(GameVersion::V20, m_state, m_view);
+    isSwitchDone = true;
+    openNewExe.join();
+    ASSERT_TRUE(otherProgram.IsValid()) << "the new executable was never seen in place; the switch said: " << failure;
+    EXPECT_EQ(failure, EGameFolderNotWhole(EFDeleteError(marker, ERROR_SHARING_VIOLATION).what()).what());
+    otherProgram.Close();
+    editor.Close();
+    EXPECT_TRUE(Exists(journal));
+    EXPECT_TRUE(m_view.infos.empty());
+
+    TryFinishInterruptedSwitch(GameFilesOf(m_state));
+    EXPECT_TRUE(FolderHolds(m_game.Path(), version20B)) << "now: " << NamesIn(FolderContents(m_game.Path()));
 }
 
 TEST_F(GameFileSwitchTest, FileThatIsAlreadyRightIsNotRewritten)
