@@ -24,7 +24,8 @@ extern "C" void ExitByJump(j_common_ptr info)
 extern "C" void IgnoreMessage(j_common_ptr) {}
 
 // Only C objects live in this frame: the jump back must skip no destructor.
-bool Decode(const unsigned char* data, unsigned long size, DecodedPicture* picture, ErrorManager* errors)
+bool Decode(const unsigned char* data, unsigned long size, int scaleEighths, DecodedPicture* picture,
+            ErrorManager* errors)
 {
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&errors->base);
@@ -38,6 +39,8 @@ bool Decode(const unsigned char* data, unsigned long size, DecodedPicture* pictu
     jpeg_mem_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGR;  // the DIB's byte order, no swap afterwards
+    info.scale_num = static_cast<unsigned int>(scaleEighths);
+    info.scale_denom = kJpegScaleDenominator;
     jpeg_start_decompress(&info);
     picture->width = static_cast<int>(info.output_width);
     picture->height = static_cast<int>(info.output_height);
@@ -54,14 +57,19 @@ bool Decode(const unsigned char* data, unsigned long size, DecodedPicture* pictu
 
 }  // namespace
 
-bool DecodeJpeg(const void* data, size_t size, DecodedPicture& picture, std::string& error)
+bool DecodeJpeg(const void* data, size_t size, DecodedPicture& picture, std::string& error, int scaleEighths)
 {
     ErrorManager errors{};
     if (!data || size == 0) {
         error = "no picture data";
         return false;
     }
-    if (Decode(static_cast<const unsigned char*>(data), static_cast<unsigned long>(size), &picture, &errors))
+    if (scaleEighths < 1 || scaleEighths > kJpegLargestScale) {
+        error = "no such scale";
+        return false;
+    }
+    if (Decode(static_cast<const unsigned char*>(data), static_cast<unsigned long>(size), scaleEighths, &picture,
+               &errors))
         return true;
     error = errors.message;
     picture = DecodedPicture();

@@ -11,5 +11,12 @@ struct DecodedPicture {
     std::vector<unsigned char> pixels; // rows top to bottom, blue-green-red
 };
 
-// False for data libjpeg rejects; error then says why. Never exits the process.
-bool DecodeJpeg(const void* data, size_t size, DecodedPicture& picture, std::string& error);
+// The finest step of size libjpeg can decode at directly: eighths, from 1/8 to 16/8.
+inline constexpr int kJpegScaleDenominator = 8;
+inline constexpr int kJpegLargestScale = 16;
+
+// False for data libjpeg rejects; error then says why. Never exits the process. With
+// scaleEighths other than 8 the picture comes out at that many eighths of its size
+// (rounded up), scaled while it is decoded.
+bool DecodeJpeg(const void* data, size_t size, DecodedPicture& picture, std::string& error,
+                int scaleEighths = kJpegScaleDenominator);

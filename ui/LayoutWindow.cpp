@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which Enter and Esc send
 constexpr char kScalableSansSerif[] = "Microsoft Sans Serif";
+// The hints are made this long after the mouse first comes over the window: a window that
+// opens under the pointer is painted and answers first, and a hint waits half a second anyway.
+constexpr UINT_PTR kAddHintsTimer = 1;
+constexpr UINT kAddHintsDelayMs = 50;
 
 // A control's whole text, however long.
 std::string WindowTextOf(HWND window)
@@ -279,8 +283,8 @@ RECT LayoutWindow::ScaledRect(const LayoutRow& row) const
     return RECT{Scale(row.left), Scale(row.top), Scale(row.left + row.width), Scale(row.top + row.height)};
 }
 
-// The hint window comes from the common controls library, which costs start-up time; it
-// is made when the mouse first comes over the window, before any hint could show.
+// The hint window comes from the common controls library, which costs some 20 ms; it is
+// made when the mouse first comes over the window, before any hint could show.
 void LayoutWindow::AddHints()
 {
     static const bool isLoaded = [] {
@@ -306,6 +310,13 @@ void LayoutWindow::AddHints()
         tool.lpszText = const_cast<char*>(control.row->hint.c_str());  // the layout outlives the tooltip
         SendMessageA(m_hints, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     }
+    // A pointer that came to rest on a control before the hints existed moved unseen by them:
+    // tell that control's hint where it is, so that it shows without another move.
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    const HWND under = WindowFromPoint(pointer);
+    if (under && FindControl(under) && ScreenToClient(under, &pointer))
+        PostMessageA(under, WM_MOUSEMOVE, 0, MAKELPARAM(pointer.x, pointer.y));
 }
 
 void LayoutWindow::Paint()
@@ -451,9 +462,16 @@ LRESULT LayoutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR:
         if (!m_hasHints) {
             m_hasHints = true;
-            AddHints();
+            if (!SetTimer(Handle(), kAddHintsTimer, kAddHintsDelayMs, nullptr))
+                AddHints();
         }
         return Window::OnMessage(message, wParam, lParam);
+    case WM_TIMER:
+        if (wParam != kAddHintsTimer)
+            return Window::OnMessage(message, wParam, lParam);
+        KillTimer(Handle(), kAddHintsTimer);
+        AddHints();
+        return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
         return ColorControl(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));

@@ -13,7 +13,8 @@ struct Picture {
 };
 
 // The JPEG stored under resourceName, decoded from the executable's image (no file), at
-// dpi / 96 times its size in pixels, with the smoothing filter (as decoded at 96 dots per inch).
+// dpi / 96 times its size in pixels (as decoded at 96 dots per inch): scaled while decoding
+// where the DPI is a multiple of 12, else stretched with the smoothing filter.
 // A corrupt picture gives an empty one: the window goes on without it.
 Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName, int dpi);
 

@@ -62,6 +62,33 @@ TEST(JpegDecode, DecodesFromMemoryIntoBlueGreenRedRows)
     EXPECT_LT(right[2], 60);
 }
 
+// The window's DPIs decode straight at their size: eighths of it, rounded up, colours kept.
+TEST(JpegDecode, DecodesAtEighthsOfItsSize)
+{
+    const std::string jpeg = MakeJpeg(33, 7);
+    struct Case { int eighths; int width; int height; };
+    const Case cases[] = {{8, 33, 7}, {10, 42, 9}, {12, 50, 11}, {16, 66, 14}, {4, 17, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eighths);
+        DecodedPicture picture;
+        std::string error;
+        ASSERT_TRUE(DecodeJpeg(jpeg.data(), jpeg.size(), picture, error, c.eighths)) << error;
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        EXPECT_EQ(picture.pixels.size(), static_cast<size_t>(picture.stride) * picture.height);
+        const unsigned char* left = &picture.pixels[static_cast<size_t>(picture.height / 2) * picture.stride];
+        const unsigned char* right = left + 3 * (picture.width - 1);
+        EXPECT_GT(left[2], 200);
+        EXPECT_GT(right[0], 200);
+    }
+    for (const int eighths : {0, 17}) {
+        DecodedPicture picture;
+        std::string error;
+        EXPECT_FALSE(DecodeJpeg(jpeg.data(), jpeg.size(), picture, error, eighths)) << eighths;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(JpegDecode, BadDataIsReportedAndTheProcessGoesOn)
 {
     const std::string good = MakeJpeg(16, 16);
