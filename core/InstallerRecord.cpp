@@ -3,6 +3,7 @@
 
 #include "BoundFunction.h"
 #include "GameFiles.h"
+#include "Handles.h"
 
 #include <windows.h>
 
@@ -14,13 +15,11 @@ constexpr char kGameKey[] = "Software\\Microsoft\\Microsoft Games\\Age of Empire
 struct RegistryFunctions {
     decltype(&::RegOpenKeyExA) OpenKey = nullptr;
     decltype(&::RegQueryValueExA) QueryValue = nullptr;
-    decltype(&::RegCloseKey) CloseKey = nullptr;
 };
 
 bool LoadRegistryFunctions(RegistryFunctions& functions)
 {
-    return BindAdvapi32Functions("RegOpenKeyExA", functions.OpenKey, "RegQueryValueExA", functions.QueryValue,
-                                 "RegCloseKey", functions.CloseKey);
+    return BindAdvapi32Functions("RegOpenKeyExA", functions.OpenKey, "RegQueryValueExA", functions.QueryValue);
 }
 
 std::string ReadText(const RegistryFunctions& functions, HKEY key, const char* name)
@@ -48,19 +47,19 @@ std::string GameFolderFromInstaller()
     RegistryFunctions functions;
     if (!LoadRegistryFunctions(functions))
         return {};
-    HKEY key = nullptr;
+    HKEY opened = nullptr;
     // The game is a 32-bit program: on 64-bit Windows its installer wrote the 32-bit view.
     // 32-bit Windows ignores KEY_WOW64_32KEY (from XP on; only Windows 2000 refuses it).
-    if (functions.OpenKey(HKEY_LOCAL_MACHINE, kGameKey, 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS)
+    if (functions.OpenKey(HKEY_LOCAL_MACHINE, kGameKey, 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &opened) != ERROR_SUCCESS)
         return {};
-    std::string folder = ReadText(functions, key, "InstallationDirectory");
+    const RegistryKey key(opened);
+    std::string folder = ReadText(functions, key.Get(), "InstallationDirectory");
     if (folder.empty()) {
-        const std::string exePath = ReadText(functions, key, "EXE Path");
+        const std::string exePath = ReadText(functions, key.Get(), "EXE Path");
         const size_t cut = exePath.find_last_of("\\/");
         if (cut != std::string::npos)
             folder = exePath.substr(0, cut);
     }
-    functions.CloseKey(key);
     folder = WithoutTrailingSeparators(folder);
     return !folder.empty() && FileExists(folder + "\\empires2.exe") ? folder : std::string();
 }

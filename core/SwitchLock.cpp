@@ -43,13 +43,13 @@ bool SwitchLock::TryTakeMutex()
     if (m_hasMutex)
         return true;
     // An elevated copy's mutex may refuse a plain one access: then it is busy, as if held.
-    if (!m_mutex)
-        m_mutex = CreateMutexA(nullptr, FALSE, kMutexName);
-    if (!m_mutex)
+    if (!m_mutex.IsValid())
+        m_mutex = KernelObject(CreateMutexA(nullptr, FALSE, kMutexName));
+    if (!m_mutex.IsValid())
         return false;
     // A copy killed while holding it leaves it abandoned: its clean-up is exactly what is
     // then needed.
-    const DWORD result = WaitForSingleObject(m_mutex, 0);
+    const DWORD result = WaitForSingleObject(m_mutex.Get(), 0);
     m_hasMutex = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
     return m_hasMutex;
 }
@@ -73,7 +73,5 @@ SwitchLock::~SwitchLock()
 {
     m_lockFile.Close();
     if (m_hasMutex)
-        ReleaseMutex(m_mutex);
-    if (m_mutex)
-        CloseHandle(m_mutex);
+        ReleaseMutex(m_mutex.Get());
 }

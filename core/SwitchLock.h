@@ -31,7 +31,7 @@ private:
     bool TryTakeMutex();
     bool TryTakeLockFile(const std::string& gameFolder);
 
-    HANDLE m_mutex = nullptr;
+    KernelObject m_mutex;
     bool m_hasMutex = false;
     FileHandle m_lockFile;
     bool m_isHeld = false;

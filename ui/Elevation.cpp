@@ -92,7 +92,7 @@ std::string AbsoluteFolder(const std::string& folder)
 struct ElevatedStart {
     bool isStarted = false;
     DWORD error = 0;          // when not started
-    HANDLE process = nullptr;  // may be null although started
+    KernelObject process;  // may be none although started
 };
 
 // Starts this program again, with administrator rights and the arguments.
@@ -109,20 +109,19 @@ ElevatedStart StartSelfElevated(const ShellLibrary& shell, const std::string& ar
     execute.lpParameters = arguments.c_str();
     execute.nShow = SW_SHOWNORMAL;
     if (!shell.ExecuteEx(&execute))
-        return {false, GetLastError(), nullptr};
-    return {true, 0, execute.hProcess};
+        return {false, GetLastError(), KernelObject()};
+    return {true, 0, KernelObject(execute.hProcess)};
 }
 
-// Waits for the process with the program's windows disabled, and closes it.
-DWORD WaitForExitCode(HANDLE process)
+// Waits for the process with the program's windows disabled.
+DWORD WaitForExitCode(const KernelObject& process)
 {
     {
         DisabledWindows disabled;
-        WaitPumpingMessages(process);
+        WaitPumpingMessages(process.Get());
     }
     DWORD exitCode = 1;
-    GetExitCodeProcess(process, &exitCode);
-    CloseHandle(process);
+    GetExitCodeProcess(process.Get(), &exitCode);
     return exitCode;
 }
 
@@ -151,7 +150,7 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
             ErrorBox(std::string(kCannotRepeatText) + ". " + SystemErrorText(started.error));
         return;
     }
-    const DWORD exitCode = started.process ? WaitForExitCode(started.process) : 1;
+    const DWORD exitCode = started.process.IsValid() ? WaitForExitCode(started.process) : 1;
     const ElevatedOutcome outcome = ReadElevatedOutcome(exitCode, resultPath);
     DeleteFileA(resultPath);
     if (!outcome.isSwitched) {
@@ -208,14 +207,14 @@ bool IsRunningAsAdministrator()
     TokenFunctions functions;
     if (!LoadTokenFunctions(functions))
         return false;
-    HANDLE token = nullptr;
-    if (!functions.OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    HANDLE opened = nullptr;
+    if (!functions.OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened))
         return false;
+    const KernelObject token(opened);
     TOKEN_ELEVATION elevation{};
     DWORD size = 0;
     // Windows XP knows no elevation and refuses the class; there the group decides.
-    const bool isKnown = functions.GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
-    CloseHandle(token);
+    const bool isKnown = functions.GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof elevation, &size);
     return isKnown ? elevation.TokenIsElevated != 0 : IsAdministratorsMember(functions);
 }
 

@@ -1,6 +1,8 @@
 // Fonts.cpp: makes the embedded blackletter face available under the name the layout uses.
 #include "Fonts.h"
 
+#include "GdiObjects.h"
+
 #include "../core/ModuleResource.h"
 
 namespace {
@@ -20,9 +22,8 @@ bool IsInstalled(const char* face)
     wanted.lfCharSet = DEFAULT_CHARSET;
     lstrcpynA(wanted.lfFaceName, face, LF_FACESIZE);
     bool isFound = false;
-    const HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExA(screen, &wanted, NoteFound, reinterpret_cast<LPARAM>(&isFound), 0);
-    ReleaseDC(nullptr, screen);
+    const WindowDc screen;
+    EnumFontFamiliesExA(screen.Get(), &wanted, NoteFound, reinterpret_cast<LPARAM>(&isFound), 0);
     return isFound;
 }
 

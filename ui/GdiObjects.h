@@ -1,36 +1,70 @@
-// GdiObjects.h: an owner for fonts and brushes; deletes its object exactly once.
+// GdiObjects.h: owners for GDI objects (fonts, brushes, bitmaps) and device contexts, and a
+// guard that puts back what a DC had selected.
 #pragma once
 #include <windows.h>
 
-#include <utility>
+#include "../core/Handles.h"
 
 template <typename Handle>
-class GdiObject {
-public:
-    explicit GdiObject(Handle handle = nullptr) : m_handle(handle) {}
-    GdiObject(GdiObject&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept
-    {
-        if (this != &other) {
-            Reset();
-            m_handle = std::exchange(other.m_handle, nullptr);
-        }
-        return *this;
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    ~GdiObject() { Reset(); }
+struct GdiObjectKind {
+    using Value = Handle;
+    static Value None() { return nullptr; }
+    static bool Close(Value object) { return DeleteObject(object) != FALSE; }
+};
 
-    Handle Get() const { return m_handle; }
-    void Reset()
+using Font = OwnedHandle<GdiObjectKind<HFONT>>;
+using Brush = OwnedHandle<GdiObjectKind<HBRUSH>>;
+using Bitmap = OwnedHandle<GdiObjectKind<HBITMAP>>;
+
+// A window's device context, or with no window the screen's, for as long as it lives.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window = nullptr) : m_window(window), m_dc(GetDC(window)) {}
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    ~WindowDc()
     {
-        if (m_handle)
-            DeleteObject(std::exchange(m_handle, nullptr));
+        if (m_dc)
+            ReleaseDC(m_window, m_dc);
+    }
+    HDC Get() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
+
+// A memory DC compatible with the screen, for one drawing step.
+class MemoryDc {
+public:
+    MemoryDc() : m_dc(CreateCompatibleDC(nullptr)) {}
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    ~MemoryDc()
+    {
+        if (m_dc)
+            DeleteDC(m_dc);
+    }
+    HDC Get() const { return m_dc; }
+
+private:
+    HDC m_dc;
+};
+
+// Selects an object into a DC until the guard goes, then the one it replaced: a DC must not
+// be released, nor an object deleted, while that object is selected.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_replaced(SelectObject(dc, object)) {}
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+    ~SelectedObject()
+    {
+        if (m_replaced && m_replaced != HGDI_ERROR)
+            SelectObject(m_dc, m_replaced);
     }
 
 private:
-    Handle m_handle;
+    HDC m_dc;
+    HGDIOBJ m_replaced;
 };
-
-using Font = GdiObject<HFONT>;
-using Brush = GdiObject<HBRUSH>;

@@ -35,24 +35,22 @@ std::string WindowTextOf(HWND window)
 void FitToText(HWND label)
 {
     const std::string text = WindowTextOf(label);
-    const HDC dc = GetDC(label);
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
     SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
+    {
+        const WindowDc dc(label);
+        const SelectedObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+    }
     SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // True for a bitmap (raster) font, which has a drawing for each size only.
 bool IsBitmapFont(HFONT font)
 {
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(screen, font);
+    const WindowDc screen;
+    const SelectedObject selected(screen.Get(), font);
     TEXTMETRICA metrics{};
-    const BOOL isMeasured = GetTextMetricsA(screen, &metrics);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
+    const BOOL isMeasured = GetTextMetricsA(screen.Get(), &metrics);
     return isMeasured && !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
 }
 
@@ -143,9 +141,7 @@ Font LayoutWindow::MakeFont(const LayoutRow& row) const
 
 void LayoutWindow::Create(const char* className, const char* iconName)
 {
-    const HDC screen = GetDC(nullptr);
-    m_dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    m_dpi = GetDeviceCaps(WindowDc().Get(), LOGPIXELSY);
 
     const LayoutRow& form = m_layout.form;
     m_formBackground = Brush(CreateSolidBrush(form.background.Resolve()));
@@ -400,12 +396,11 @@ void LayoutWindow::DrawStaticText(const DRAWITEMSTRUCT& item)
     if (row.isSunken)
         DrawEdge(dc, &area, BDR_SUNKENOUTER | BDR_SUNKENINNER, BF_RECT | BF_SOFT | BF_ADJUST);
     const std::string text = WindowTextOf(item.hwndItem);
-    const HGDIOBJ oldFont = SelectObject(dc, FontOf(*control));
+    const SelectedObject font(dc, FontOf(*control));
     SetTextColor(dc, TextColorOf(*control));
     SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
               (row.isCentered ? DT_CENTER : DT_LEFT) | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
 }
 
 void LayoutWindow::ClickFocusedButton()

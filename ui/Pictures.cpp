@@ -13,36 +13,20 @@
 
 namespace {
 
-// A screen-compatible memory DC for one drawing step.
-class MemoryDc {
-public:
-    MemoryDc() : m_dc(CreateCompatibleDC(nullptr)) {}
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-    ~MemoryDc() { DeleteDC(m_dc); }
-    HDC Get() const { return m_dc; }
-
-private:
-    HDC m_dc;
-};
-
 // A copy of source (width x height) stretched to newWidth x newHeight with the system's
 // smoothing filter. Halftone wants its brush origin set after the mode is chosen.
 Bitmap StretchedCopy(HBITMAP source, int width, int height, int newWidth, int newHeight)
 {
-    const HDC screen = GetDC(nullptr);
-    Bitmap copy(CreateCompatibleBitmap(screen, newWidth, newHeight));
-    ReleaseDC(nullptr, screen);
+    Bitmap copy(CreateCompatibleBitmap(WindowDc().Get(), newWidth, newHeight));
     if (!copy.Get())
         return copy;
-    MemoryDc from, to;
-    const HGDIOBJ oldFrom = SelectObject(from.Get(), source);
-    const HGDIOBJ oldTo = SelectObject(to.Get(), copy.Get());
-    SetStretchBltMode(to.Get(), HALFTONE);
-    SetBrushOrgEx(to.Get(), 0, 0, nullptr);
-    StretchBlt(to.Get(), 0, 0, newWidth, newHeight, from.Get(), 0, 0, width, height, SRCCOPY);
-    SelectObject(to.Get(), oldTo);
-    SelectObject(from.Get(), oldFrom);
+    const MemoryDc from, to;
+    {
+        const SelectedObject reading(from.Get(), source), writing(to.Get(), copy.Get());
+        SetStretchBltMode(to.Get(), HALFTONE);
+        SetBrushOrgEx(to.Get(), 0, 0, nullptr);
+        StretchBlt(to.Get(), 0, 0, newWidth, newHeight, from.Get(), 0, 0, width, height, SRCCOPY);
+    }
     return copy;
 }
 
@@ -133,10 +117,9 @@ void DrawPicture(HDC dc, const Picture& picture, const RECT& area)
 {
     if (!picture.bitmap.Get())
         return;
-    MemoryDc memory;
-    const HGDIOBJ old = SelectObject(memory.Get(), picture.bitmap.Get());
+    const MemoryDc memory;
+    const SelectedObject selected(memory.Get(), picture.bitmap.Get());
     const int width = std::min<int>(picture.width, area.right - area.left);
     const int height = std::min<int>(picture.height, area.bottom - area.top);
     BitBlt(dc, area.left, area.top, width, height, memory.Get(), 0, 0, SRCCOPY);
-    SelectObject(memory.Get(), old);
 }

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-using Bitmap = GdiObject<HBITMAP>;
-
 struct Picture {
     Bitmap bitmap;  // null when the picture could not be read
     int width = 0;

@@ -2,6 +2,8 @@
 // until the text fits.
 #include "TextFit.h"
 
+#include "GdiObjects.h"
+
 #include <cstdlib>
 
 namespace {
@@ -12,8 +14,9 @@ constexpr int kSmallestHeight = 7;
 // The text's extent in font: the widest line and the lines' total height.
 SIZE ExtentOf(HFONT font, const std::string& text, const TextBox& box)
 {
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(screen, font);
+    const WindowDc screenDc;
+    const HDC screen = screenDc.Get();
+    const SelectedObject selected(screen, font);
     SIZE extent{};
     TEXTMETRICA metrics{};
     GetTextMetricsA(screen, &metrics);
@@ -27,8 +30,6 @@ SIZE ExtentOf(HFONT font, const std::string& text, const TextBox& box)
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
         extent = {area.right, text.empty() ? 0 : area.bottom};
     }
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
     return extent;
 }
 
@@ -39,12 +40,10 @@ bool IsFaceSubstituted(HFONT font)
     LOGFONTA asked{};
     if (!GetObjectA(font, sizeof asked, &asked))
         return true;  // nothing known of it: measure, as for a substitute
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(screen, font);
+    const WindowDc screen;
+    const SelectedObject selected(screen.Get(), font);
     char drawn[LF_FACESIZE] = {};
-    const int length = GetTextFaceA(screen, LF_FACESIZE, drawn);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
+    const int length = GetTextFaceA(screen.Get(), LF_FACESIZE, drawn);
     return length <= 0 || lstrcmpiA(drawn, asked.lfFaceName) != 0;
 }
 
