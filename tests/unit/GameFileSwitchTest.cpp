@@ -637,37 +637,24 @@ TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
     SwitchTo(GameVersion::V20, state, view);
     EXPECT_TRUE(FolderHolds(game.Path(), v20));
 
-    // The faults: a running game, a reader's view that lets the executable open but not be
-    // replaced (rolled back from the copies), a read-only file.
-    struct Fault { const char* name; const char* holder; bool isReadOnly; DWORD error; };
+    // The faults: a running game, and a reader's view that lets the executable open but not
+    // be replaced (rolled back from the copies). A read-only file has its own test below.
+    struct Fault { const char* name; const char* holder; DWORD error; };
     const Fault faults[] = {
-        {"running game", "--hold", false, ERROR_SHARING_VIOLATION},
-        {"executable mapped by a reader", "--map", false, ERROR_ACCESS_DENIED},
-        {"read-only executable", nullptr, true, ERROR_ACCESS_DENIED},
+        {"running game", "--hold", ERROR_SHARING_VIOLATION},
+        {"executable mapped by a reader", "--map", ERROR_ACCESS_DENIED},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
-        std::optional<HeldFile> holder;
-        if (fault.holder) {
-            holder.emplace(state.GameExePath, fault.holder);
-            ASSERT_TRUE(holder->IsHeld());
-        }
-        if (fault.isReadOnly) {
-            SetFileAttributesA(state.GameExePath.c_str(), FILE_ATTRIBUTE_READONLY);
-            if (!(AttributesOf(state.GameExePath) & FILE_ATTRIBUTE_READONLY)) {
-                // FAT keeps the bit; the FUSE driver that mounts it here does not.
-                std::printf("this FAT driver keeps no read-only bit: row not run\n");
-                continue;
-            }
-        }
+        HeldFile holder(state.GameExePath, fault.holder);
+        ASSERT_TRUE(holder.IsHeld());
         try {
             SwitchTo(GameVersion::V20B, state, view);
             ADD_FAILURE() << "the switch went through";
         } catch (const EFCreateError& failure) {
             EXPECT_EQ(failure.SystemError(), fault.error) << failure.what();
         }
-        holder.reset();
-        SetFileAttributesA(state.GameExePath.c_str(), FILE_ATTRIBUTE_NORMAL);
+        holder.Kill();
         TryFinishInterruptedSwitch(GameFilesOf(state));
         EXPECT_TRUE(FolderHolds(game.Path(), v20));
     }
@@ -676,6 +663,30 @@ TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
     CreateDirectoryA(game.Path().c_str(), nullptr);
     WriteBytes(state.GameExePath, Entry(kPayload20Exe));
     SweepKills(game.Path(), 30, 1982);
+}
+
+// A read-only executable on a FAT drive stops the switch before anything changes.
+TEST(FatDrive, ReadOnlyExecutableStopsTheSwitch)
+{
+    if (!Exists("U:\\trobelin-fat-drive"))
+        GTEST_SKIP() << "no FAT drive mapped as U: (scripts/fat-drive needs root and FUSE)";
+    TempFolder game("U:");
+    AppState state;
+    DeriveGameFiles(state, game.Path() + "\\");
+    FakeView view;
+    WriteBytes(state.GameExePath, Entry(kPayload20Exe));
+    SetFileAttributesA(state.GameExePath.c_str(), FILE_ATTRIBUTE_READONLY);
+    if (!(AttributesOf(state.GameExePath) & FILE_ATTRIBUTE_READONLY))
+        GTEST_SKIP() << "the driver that mounts U: keeps no read-only bit (FAT itself does)";
+    const auto before = FolderContents(game.Path());
+    try {
+        SwitchTo(GameVersion::V20B, state, view);
+        ADD_FAILURE() << "the switch went through";
+    } catch (const EFCreateError& failure) {
+        EXPECT_EQ(failure.SystemError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << failure.what();
+    }
+    SetFileAttributesA(state.GameExePath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(FolderHolds(game.Path(), before));
 }
 
 // Every fault a player's folder can put in a switch's way, against each version: the switch

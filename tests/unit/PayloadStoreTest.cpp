@@ -97,49 +97,59 @@ TEST_F(PayloadStoreTest, MissingFolderNamesTheFullPathAndCreatesNothing)
     EXPECT_FALSE(Exists(m_folder / "gone"));
 }
 
-// Each refusal names its reason and leaves the target exactly as it was, with nothing beside
-// it. How the player sees these faults is checked with the real window (FaultSweep).
+namespace {
+
+enum class WriteFault { ReadOnly, HeldOpen, FullDrive };
+
+// A refused write names its reason and leaves the target exactly as it was, with nothing
+// beside it. How the player sees these faults is checked with the real window (FaultSweep).
+void ExpectRefusedWriteLeavesTheTargetAsItWas(const std::string& folderPath, WriteFault fault)
+{
+    TempFolder folder(folderPath);
+    const std::string target = folder / "Empires2.exe";
+    const std::string old(150000, 'o');  // a whole executable would not fit the small drive
+    WriteBytes(target, old);
+    if (fault == WriteFault::ReadOnly)
+        SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+    const DWORD attributes = AttributesOf(target);
+
+    std::optional<HeldFile> game;  // the running game, for as long as the write is tried
+    if (fault == WriteFault::HeldOpen) {
+        game.emplace(target);
+        EXPECT_TRUE(game->IsHeld());
+    }
+    const std::string failure = FailureOf(kPayload20aExe, target);
+    game.reset();
+    const std::string expected = fault == WriteFault::ReadOnly   ? CreateErrorText(target, ERROR_ACCESS_DENIED)
+                                 : fault == WriteFault::HeldOpen ? CreateErrorText(target, ERROR_SHARING_VIOLATION)
+                                                                 : std::string("Stream write error");
+    EXPECT_EQ(failure, expected);
+    EXPECT_TRUE(HoldsBytes(target, old));
+    EXPECT_EQ(AttributesOf(target), attributes);
+    const auto contents = FolderContents(folder.Path());
+    EXPECT_EQ(contents.size(), 1u) << NamesIn(contents);
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace
+
 TEST_F(PayloadStoreTest, RefusedWriteLeavesTheTargetAsItWas)
 {
-    enum class Fault { ReadOnly, HeldOpen, FullDrive };
-    struct Case { const char* name; Fault fault; };
+    struct Case { const char* name; WriteFault fault; };
     const Case cases[] = {
-        {"read-only", Fault::ReadOnly},
-        {"held open by the running game", Fault::HeldOpen},
-        {"full drive", Fault::FullDrive},
+        {"read-only", WriteFault::ReadOnly},
+        {"held open by the running game", WriteFault::HeldOpen},
     };
-    const bool hasSmallDrive = Exists("T:\\trobelin-small-drive");  // scripts/small-drive; needs root
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.fault == Fault::FullDrive && !hasSmallDrive)
-            continue;
-        TempFolder folder(c.fault == Fault::FullDrive ? "T:\\" : m_folder.Path());
-        const std::string target = folder / "Empires2.exe";
-        const std::string old(150000, 'o');  // a whole executable would not fit the small drive
-        WriteBytes(target, old);
-        if (c.fault == Fault::ReadOnly)
-            SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
-        const DWORD attributes = AttributesOf(target);
-
-        std::optional<HeldFile> game;  // the running game, for as long as the write is tried
-        if (c.fault == Fault::HeldOpen) {
-            game.emplace(target);
-            EXPECT_TRUE(game->IsHeld());
-        }
-        const std::string failure = FailureOf(kPayload20aExe, target);
-        game.reset();
-        const std::string expected = c.fault == Fault::ReadOnly   ? CreateErrorText(target, ERROR_ACCESS_DENIED)
-                                     : c.fault == Fault::HeldOpen ? CreateErrorText(target, ERROR_SHARING_VIOLATION)
-                                                                  : std::string("Stream write error");
-        EXPECT_EQ(failure, expected);
-        EXPECT_TRUE(HoldsBytes(target, old));
-        EXPECT_EQ(AttributesOf(target), attributes);
-        const auto contents = FolderContents(folder.Path());
-        EXPECT_EQ(contents.size(), 1u) << NamesIn(contents);
-        SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ExpectRefusedWriteLeavesTheTargetAsItWas(m_folder.Path(), c.fault);
     }
-    // The full-drive row needs the small drive T: (mounting a tmpfs needs root); without it
-    // FaultSweep.FullDriveKeepsTheOldExecutable shows as skipped.
-    if (!hasSmallDrive)
-        std::printf("note: no small drive T:, the full-drive row did not run\n");
+}
+
+TEST_F(PayloadStoreTest, WriteToAFullDriveLeavesTheTargetAsItWas)
+{
+    // scripts/small-drive makes T:, a small tmpfs; mounting it needs root.
+    if (!Exists("T:\\trobelin-small-drive"))
+        GTEST_SKIP() << "no small drive T: (scripts/small-drive, run as root)";
+    ExpectRefusedWriteLeavesTheTargetAsItWas("T:\\", WriteFault::FullDrive);
 }
