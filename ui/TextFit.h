@@ -1,6 +1,6 @@
 // TextFit.h: keeps a control's text whole when the system draws it in another face than the
 // designed one. A system without a face substitutes one, often wider (Wine without its own
-// fonts draws "MS Sans Serif" in Liberation Sans), and a label sized for the designed face
+// fonts draws "MS Sans Serif" in DejaVu Sans), and a label sized for the designed face
 // would lose its last word.
 #pragma once
 #include "GdiObjects.h"
