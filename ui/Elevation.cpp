@@ -12,8 +12,8 @@
 #include "../core/CommandLine.h"
 #include "../core/Handles.h"
 #include "../core/FileRetry.h"
+#include "../core/GameFiles.h"
 #include "../core/SideFiles.h"
-#include "../core/VirtualStore.h"
 #include "../core/Paths.h"
 
 #include <windows.h>
@@ -159,7 +159,9 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
     }
     // The repeat switched only the game folder; the copy of on.ini that the game reads as
     // this player, in this player's profile, is this process's to take away.
-    const std::string shadowMarker = VirtualStorePathOf(AbsoluteFolder(gameFolder) + "on.ini");
+    AppState player;
+    DeriveGameFiles(player, AbsoluteFolder(gameFolder));
+    const std::string shadowMarker = ShadowMarkerOf(player);
     const DWORD error = shadowMarker.empty() ? 0 : DeleteFileRetrying(shadowMarker);
     if (error && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
         ErrorBox(EFDeleteError(shadowMarker, error).what());
