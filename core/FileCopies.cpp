@@ -1,12 +1,12 @@
 // FileCopies.cpp: copies that are whole before they take their name.
 #include "FileCopies.h"
 
-#include "BoundFunction.h"
 #include "Errors.h"
-#include "FileRetry.h"
-#include "Handles.h"
-#include "Paths.h"
 #include "SideFiles.h"
+#include "win32/BoundFunction.h"
+#include "win32/FileRetry.h"
+#include "win32/Handles.h"
+#include "win32/Paths.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,13 +3,13 @@
 
 #include "Errors.h"
 #include "FileCopies.h"
-#include "FileRetry.h"
-#include "Handles.h"
-#include "Paths.h"
 #include "SideFiles.h"
 #include "SwitchJournal.h"
 #include "SwitchLock.h"
 #include "SwitchRecovery.h"
+#include "win32/FileRetry.h"
+#include "win32/Handles.h"
+#include "win32/Paths.h"
 
 #include <cstring>
 #include <optional>

@@ -1,8 +1,8 @@
 // GameFiles.cpp: game file paths and their attributes.
 #include "GameFiles.h"
 
-#include "Handles.h"
 #include "VirtualStore.h"
+#include "win32/Handles.h"
 
 #include <windows.h>
 

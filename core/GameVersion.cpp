@@ -1,8 +1,8 @@
 // GameVersion.cpp: the versions as one table, which switching, naming and reading back share.
 #include "GameVersion.h"
 
-#include "GameFileSwitch.h"
 #include "GameFiles.h"
+#include "GameFileSwitch.h"
 #include "PayloadStore.h"
 #include "VirtualStore.h"
 

@@ -1,9 +1,9 @@
 // InstallerRecord.cpp: reads the game's installation record from the registry.
 #include "InstallerRecord.h"
 
-#include "BoundFunction.h"
 #include "GameFiles.h"
-#include "Handles.h"
+#include "win32/BoundFunction.h"
+#include "win32/Handles.h"
 
 #include <windows.h>
 

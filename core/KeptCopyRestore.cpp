@@ -3,11 +3,11 @@
 
 #include "Errors.h"
 #include "FileCopies.h"
-#include "GameFileSwitch.h"
 #include "GameFiles.h"
+#include "GameFileSwitch.h"
 #include "GameFolder.h"
-#include "Paths.h"
 #include "SwitchRecovery.h"
+#include "win32/Paths.h"
 
 #include <optional>
 #include <vector>

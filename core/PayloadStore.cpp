@@ -2,8 +2,8 @@
 #include "PayloadStore.h"
 
 #include "Errors.h"
-#include "Handles.h"
-#include "ModuleResource.h"
+#include "win32/Handles.h"
+#include "win32/ModuleResource.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,10 @@
 // SideFiles.cpp: names of the files beside a game file.
 #include "SideFiles.h"
 
+#include "SwitchJournal.h"
+#include "SwitchLock.h"
+#include "win32/Paths.h"
+
 #include <windows.h>
 
 namespace {
@@ -33,4 +37,18 @@ int BackupNumberOf(const std::string& gameFileName, const std::string& name)
             return number;
     }
     return 0;
+}
+
+std::vector<std::string> NamesASwitchWrites(const std::vector<std::string>& gameFiles)
+{
+    if (gameFiles.empty())
+        return {};
+    const std::string folder = FolderOf(FullPathOf(gameFiles.front()));
+    std::vector<std::string> names = {JournalPathFor(folder), LockFilePathFor(folder)};
+    for (const std::string& gameFile : gameFiles) {
+        for (const std::string& name : {gameFile, BackupPathFor(gameFile), PreparedPathFor(gameFile),
+                                        KeptPathFor(gameFile), BackupCopyPathFor(gameFile)})
+            names.push_back(name);
+    }
+    return names;
 }

@@ -4,6 +4,7 @@
 // player's own files.
 #pragma once
 #include <string>
+#include <vector>
 
 // The new bytes, written and flushed before anything in the folder changes.
 std::string PreparedPathFor(const std::string& gameFilePath);
@@ -26,3 +27,7 @@ inline bool IsBackupCopyName(const std::string& gameFileName, const std::string&
 {
     return BackupNumberOf(gameFileName, name) != 0;
 }
+
+// Every name a switch of these game files (all in one folder) reads, writes, renames or
+// deletes there: the files, their .bak, the side files beside them, the journal and the lock.
+std::vector<std::string> NamesASwitchWrites(const std::vector<std::string>& gameFiles);

@@ -1,10 +1,10 @@
 // SwitchJournal.cpp: writing and reading the record of a switch in progress.
 #include "SwitchJournal.h"
 
-#include "FileRetry.h"
-#include "Handles.h"
-#include "Paths.h"
 #include "SideFiles.h"
+#include "win32/FileRetry.h"
+#include "win32/Handles.h"
+#include "win32/Paths.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 // so a copy that is killed lets go of it as well. One left by a power cut opens as usual.
 #include "SwitchLock.h"
 
-#include "FileRetry.h"
+#include "win32/FileRetry.h"
 
 namespace {
 

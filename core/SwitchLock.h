@@ -3,7 +3,7 @@
 // another PC on the same shared folder) must never clean up or undo the side files of a
 // switch that another copy has in its hands.
 #pragma once
-#include "Handles.h"
+#include "win32/Handles.h"
 
 #include <windows.h>
 

@@ -3,13 +3,13 @@
 
 #include "Errors.h"
 #include "FileCopies.h"
-#include "FileRetry.h"
 #include "GameFiles.h"
-#include "Handles.h"
-#include "Paths.h"
 #include "PayloadStore.h"
 #include "SideFiles.h"
 #include "SwitchLock.h"
+#include "win32/FileRetry.h"
+#include "win32/Handles.h"
+#include "win32/Paths.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "VirtualStore.h"
 
 #include "Errors.h"
-#include "FileRetry.h"
 #include "GameFiles.h"
-#include "Paths.h"
+#include "win32/FileRetry.h"
+#include "win32/Paths.h"
 
 #include <windows.h>
 

@@ -11,7 +11,7 @@
 
 #include "core/Errors.h"
 #include "core/GameFolder.h"
-#include "core/LinkGuard.h"
+#include "win32/LinkGuard.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "ScreenPixels.h"
 
 #include "TempFolder.h"
-#include "core/ModuleResource.h"
-#include "ui/JpegDecoder.h"
+#include "win32/ModuleResource.h"
+#include "window/JpegDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Files.h"
 #include "TopLevelWindows.h"
 
-#include "ui/ShellItems.h"
+#include "window/ShellItems.h"
 
 #include <commctrl.h>
 #include <shlobj.h>

@@ -6,7 +6,7 @@
 #include "Files.h"
 #include "TempFolder.h"
 
-#include "ui/FormLayout.h"
+#include "window/FormLayout.h"
 
 #include <gtest/gtest.h>
 

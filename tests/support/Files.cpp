@@ -2,7 +2,7 @@
 #include "Files.h"
 
 #include "core/LoadSettings.h"
-#include "core/ModuleResource.h"
+#include "win32/ModuleResource.h"
 
 #include <algorithm>
 #include <stdexcept>

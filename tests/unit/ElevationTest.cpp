@@ -1,11 +1,11 @@
 // Which refusals of a switch offer the repeat with administrator rights (only those where
 // rights can help), what reaches the repeat, and how its outcome is read back.
+#include "app/CommandLineRun.h"
+#include "app/Elevation.h"
 #include "core/Errors.h"
 #include "core/GameFileSwitch.h"
-#include "core/Handles.h"
 #include "core/PayloadStore.h"
-#include "ui/CommandLineRun.h"
-#include "ui/Elevation.h"
+#include "win32/Handles.h"
 
 #include "Files.h"
 #include "TempFolder.h"

@@ -1,5 +1,5 @@
 // The error box adds a full stop after a last character above "." and nowhere else.
-#include "ui/MessageBoxes.h"
+#include "window/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The stored layout: the executable's own rows are whole, and malformed text is named by
 // row and field.
-#include "ui/FormLayout.h"
-#include "ui/MainWindow.h"
+#include "app/MainWindow.h"
+#include "window/FormLayout.h"
 
 #include "Files.h"
 

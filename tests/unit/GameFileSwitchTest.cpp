@@ -4,11 +4,11 @@
 #include "core/GameFiles.h"
 #include "core/GameFileSwitch.h"
 #include "core/GameVersion.h"
-#include "core/Handles.h"
 #include "core/PayloadStore.h"
 #include "core/SideFiles.h"
 #include "core/SwitchJournal.h"
 #include "core/SwitchRecovery.h"
+#include "win32/Handles.h"
 
 #include "FakeView.h"
 #include "Files.h"

@@ -1,5 +1,5 @@
 // libjpeg, linked statically, decodes from memory and reports bad data without exiting.
-#include "ui/JpegDecoder.h"
+#include "window/JpegDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // Which links the administrator process refuses to write through: those that send a name
 // elsewhere and that the player could have made or changed; files with other names; and a
 // path held so that what was checked stays.
-#include "core/HeldFolderPath.h"
-#include "core/LinkGuard.h"
+#include "core/SideFiles.h"
+#include "win32/HeldFolderPath.h"
+#include "win32/LinkGuard.h"
 
 #include "Files.h"
 #include "TempFolder.h"
@@ -99,7 +100,7 @@ TEST(LinkGuard, FilesWithAnotherNameAreFound)
             DeleteFileA(c.linkedName.c_str());
             ASSERT_TRUE(CreateHardLinkA(c.linkedName.c_str(), (elsewhere / "system.dll").c_str(), nullptr));
         }
-        const std::optional<std::string> found = FindFileWithOtherNames(gameFiles);
+        const std::optional<std::string> found = FindFileWithOtherNames(NamesASwitchWrites(gameFiles));
         if (c.linkedName.empty())
             EXPECT_EQ(found, std::nullopt);
         else

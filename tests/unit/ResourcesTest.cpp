@@ -1,9 +1,9 @@
 // What the executable carries besides the game files: version record, icon, pictures.
-#include "ui/JpegDecoder.h"
+#include "window/JpegDecoder.h"
 
 #include "Files.h"
 
-#include "core/ModuleResource.h"
+#include "win32/ModuleResource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shell's names along a path: what the folder dialog's tree is walked by when its own
 // search misses.
-#include "ui/ShellItems.h"
+#include "window/ShellItems.h"
 
 #include "TempFolder.h"
 

@@ -1,5 +1,5 @@
 // Which features the shell functions at hand allow: each feature needs only its own.
-#include "ui/ShellLibrary.h"
+#include "window/ShellLibrary.h"
 
 #include <gtest/gtest.h>
 

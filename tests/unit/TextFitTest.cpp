@@ -1,6 +1,6 @@
 // A face the system has is drawn as itself, whatever case its name is written in; a face it
 // lacks is drawn in a substitute, and only then are a control's texts measured for fit.
-#include "ui/TextFit.h"
+#include "window/TextFit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,20 @@
 
 namespace {
 HINSTANCE g_instance = nullptr;
+const char* g_title = "";
 HWND g_mainWindow = nullptr;
 }  // namespace
 
 namespace Application {
 
-void Initialize(HINSTANCE instance)
+void Initialize(HINSTANCE instance, const char* title)
 {
     g_instance = instance;
+    g_title = title;
 }
 
 HINSTANCE Instance() { return g_instance; }
+const char* Title() { return g_title; }
 HWND MainWindow() { return g_mainWindow; }
 void SetMainWindow(HWND window) { g_mainWindow = window; }
 

@@ -1,30 +1,27 @@
 // LinkGuard.h: keeps a process with administrator rights from writing through a link.
 //
-// The repeat of a switch with administrator rights works in a game folder whose path the
-// player's programs may have shaped: a junction (which any user may make in a folder he can
-// write) or a symbolic link at a game file or at a folder of the path would send the
-// administrator's writes where the player could not write himself. Such a link is refused.
+// A process with administrator rights that writes in a folder whose path the player's
+// programs may have shaped must not follow links there: a junction (which any user may make
+// in a folder he can write) or a symbolic link at a file or at a folder of the path would
+// send the administrator's writes where the player could not write himself. Such a link is refused.
 // Not refused: links that only administrators can change (the system's own junctions, such
 // as "C:\Documents and Settings"), and reparse points that redirect nothing (cloud files
 // whose contents are fetched on use, deduplicated files).
 #pragma once
-#include "Errors.h"
-
 #include <windows.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-// The first link that could redirect a write to the game files (all in one folder): a
-// folder of their path, one of the files, their .bak or a side file a switch makes beside
-// them. nullopt when there is none.
-std::optional<std::string> FindRedirectingLink(const std::vector<std::string>& gameFiles);
+// The first link that could redirect a write to these names (all in one folder): a folder
+// of their path, or one of the names. nullopt when there is none.
+std::optional<std::string> FindRedirectingLink(const std::vector<std::string>& names);
 
-// The first of those names whose file has another name as well (a hard link), perhaps
-// outside the game folder: what an administrator writes there, or the read-only bit he
-// clears, would change that other file too. nullopt when there is none.
-std::optional<std::string> FindFileWithOtherNames(const std::vector<std::string>& gameFiles);
+// The first of these names whose file has another name as well (a hard link), perhaps
+// elsewhere: what an administrator writes there, or the read-only bit he clears, would
+// change that other file too. nullopt when there is none.
+std::optional<std::string> FindFileWithOtherNames(const std::vector<std::string>& names);
 
 // True for a reparse point that sends its opener to another name (a junction, a symbolic
 // link: the "name surrogate" tags), or whose tag is unknown (0) and that is no file kept

@@ -3,9 +3,9 @@
 #include "LayoutWindow.h"
 
 #include "Application.h"
-#include "../core/BoundFunction.h"
 #include "Fonts.h"
 #include "Guarded.h"
+#include "win32/BoundFunction.h"
 
 #include <commctrl.h>
 

@@ -9,10 +9,10 @@
 // the usual box. The file is named on the command line because an elevated process gets
 // neither our environment nor our console.
 #pragma once
-#include "../core/AppState.h"
-#include "../core/Errors.h"
-#include "../core/GameVersion.h"
-#include "../core/MainView.h"
+#include "core/AppState.h"
+#include "core/Errors.h"
+#include "core/GameVersion.h"
+#include "core/MainView.h"
 
 #include <functional>
 #include <string>

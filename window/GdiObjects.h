@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-#include "../core/Handles.h"
+#include "win32/Handles.h"
 
 template <typename Handle>
 struct GdiObjectKind {

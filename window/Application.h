@@ -5,14 +5,12 @@
 
 #include <optional>
 
-inline constexpr char kApplicationTitle[] = "Trobelin";
-
 namespace Application {
 
-// Call once before any window is made.
-void Initialize(HINSTANCE instance);
+// Call once before any window is made. The title is the caption of the program's boxes.
+void Initialize(HINSTANCE instance, const char* title);
 HINSTANCE Instance();
-inline const char* Title() { return kApplicationTitle; }
+const char* Title();
 
 // The window that owns message boxes and dialogs; null until the main window exists.
 HWND MainWindow();

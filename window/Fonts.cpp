@@ -3,7 +3,7 @@
 
 #include "GdiObjects.h"
 
-#include "../core/ModuleResource.h"
+#include "win32/ModuleResource.h"
 
 namespace {
 

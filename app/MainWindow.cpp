@@ -2,18 +2,18 @@
 // version it shows; it holds the program's AppState.
 #include "MainWindow.h"
 
-#include "Application.h"
 #include "Elevation.h"
 #include "FolderDialog.h"
 #include "Links.h"
-#include "MessageBoxes.h"
+#include "window/Application.h"
+#include "window/MessageBoxes.h"
 
-#include "../core/GameFolder.h"
-#include "../core/LoadSettings.h"
-#include "../core/Errors.h"
-#include "../core/GameVersion.h"
-#include "../core/InstalledVersion.h"
-#include "../core/KeptCopyRestore.h"
+#include "core/Errors.h"
+#include "core/GameFolder.h"
+#include "core/GameVersion.h"
+#include "core/InstalledVersion.h"
+#include "core/KeptCopyRestore.h"
+#include "core/LoadSettings.h"
 
 #include <utility>
 

@@ -1,11 +1,11 @@
 // FolderDialog.cpp: SHBrowseForFolderA, opened on the folder the program means.
 #include "FolderDialog.h"
 
-#include "DisabledWindows.h"
-#include "ShellItems.h"
-#include "ShellLibrary.h"
+#include "window/DisabledWindows.h"
+#include "window/ShellItems.h"
+#include "window/ShellLibrary.h"
 
-#include "../core/Errors.h"
+#include "core/Errors.h"
 
 #include <commctrl.h>
 

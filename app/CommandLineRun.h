@@ -1,6 +1,6 @@
 // CommandLineRun.h: a switch or a question asked on the command line, done without the window.
 #pragma once
-#include "../core/CommandLine.h"
+#include "core/CommandLine.h"
 
 // The exit code of the elevated repeat that could not write its result file: whatever the
 // switch did, the program that asked cannot tell, and must not take it for success.

@@ -1,14 +1,20 @@
 // Main.cpp: application start: a command-line switch, or the main window and its loop.
-#include "Application.h"
 #include "CommandLineRun.h"
 #include "MainWindow.h"
-#include "MessageBoxes.h"
+#include "window/Application.h"
+#include "window/MessageBoxes.h"
 
 #include <exception>
 
+namespace {
+
+constexpr char kProgramName[] = "Trobelin";
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
 {
-    Application::Initialize(instance);
+    Application::Initialize(instance, kProgramName);
     // With arguments the program switches and ends without its window.
     const CommandLineRequest request = ParseCommandLine(arguments ? arguments : "");
     if (request.kind != CommandLineRequest::Kind::OpenWindow)

@@ -2,19 +2,19 @@
 // process and reads back its outcome.
 #include "Elevation.h"
 
-#include "Application.h"
 #include "CommandLineRun.h"
-#include "DisabledWindows.h"
-#include "MessageBoxes.h"
-#include "ShellLibrary.h"
+#include "window/Application.h"
+#include "window/DisabledWindows.h"
+#include "window/MessageBoxes.h"
+#include "window/ShellLibrary.h"
 
-#include "../core/BoundFunction.h"
-#include "../core/CommandLine.h"
-#include "../core/Handles.h"
-#include "../core/FileRetry.h"
-#include "../core/GameFiles.h"
-#include "../core/SideFiles.h"
-#include "../core/Paths.h"
+#include "core/CommandLine.h"
+#include "core/GameFiles.h"
+#include "core/SideFiles.h"
+#include "win32/BoundFunction.h"
+#include "win32/FileRetry.h"
+#include "win32/Handles.h"
+#include "win32/Paths.h"
 
 #include <windows.h>
 #include <winnetwk.h>

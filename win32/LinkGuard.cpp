@@ -1,12 +1,9 @@
-// LinkGuard.cpp: finds junctions and symbolic links the player could have put in a game
-// folder's way.
+// LinkGuard.cpp: finds junctions and symbolic links the player could have put in a folder's
+// way.
 #include "LinkGuard.h"
 
 #include "Handles.h"
 #include "Paths.h"
-#include "SideFiles.h"
-#include "SwitchJournal.h"
-#include "SwitchLock.h"
 
 #include <vector>
 
@@ -118,19 +115,6 @@ bool IsRedirecting(const std::string& path, bool isFolderOfThePath)
     return !isFolderOfThePath && LeadsElsewhere(path);
 }
 
-// Every name a switch of these game files reads, writes, renames or deletes in their folder.
-std::vector<std::string> NamesASwitchWrites(const std::vector<std::string>& gameFiles)
-{
-    const std::string folder = FolderOf(FullPathOf(gameFiles.front()));
-    std::vector<std::string> names = {JournalPathFor(folder), LockFilePathFor(folder)};
-    for (const std::string& gameFile : gameFiles) {
-        for (const std::string& name : {gameFile, BackupPathFor(gameFile), PreparedPathFor(gameFile),
-                                        KeptPathFor(gameFile), BackupCopyPathFor(gameFile)})
-            names.push_back(name);
-    }
-    return names;
-}
-
 std::string WithoutLongPathPrefix(std::string path)
 {
     if (path.rfind("\\\\?\\UNC\\", 0) == 0)
@@ -229,25 +213,25 @@ bool IsReachedByItsOwnName(HANDLE file, const std::string& path)
     return lstrcmpiA(expected.c_str(), final.c_str()) == 0;
 }
 
-std::optional<std::string> FindRedirectingLink(const std::vector<std::string>& gameFiles)
+std::optional<std::string> FindRedirectingLink(const std::vector<std::string>& names)
 {
-    if (gameFiles.empty())
+    if (names.empty())
         return std::nullopt;
-    const std::string folder = FolderOf(FullPathOf(gameFiles.front()));
+    const std::string folder = FolderOf(FullPathOf(names.front()));
     for (const std::string& step : FoldersBelowRoot(folder)) {
         if (IsRedirecting(step, true))
             return step;
     }
-    for (const std::string& name : NamesASwitchWrites(gameFiles)) {
+    for (const std::string& name : names) {
         if (IsRedirecting(name, false))
             return FullPathOf(name);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> FindFileWithOtherNames(const std::vector<std::string>& gameFiles)
+std::optional<std::string> FindFileWithOtherNames(const std::vector<std::string>& names)
 {
-    for (const std::string& name : NamesASwitchWrites(gameFiles)) {
+    for (const std::string& name : names) {
         // The entry itself, not what a link there leads to: links are the other check's.
         FileHandle file(CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,

@@ -2,7 +2,7 @@
 // only the feature that needs it.
 #include "ShellLibrary.h"
 
-#include "../core/BoundFunction.h"
+#include "win32/BoundFunction.h"
 
 ShellLibrary ShellLibrary::Bind(HMODULE shell, HMODULE com)
 {

@@ -1,6 +1,6 @@
 // HeldFolderPath.h: keeps every folder of a path where it is, for as long as it lives.
 //
-// A process with administrator rights checks a game folder's path for links before it
+// A process with administrator rights checks a folder's path for links before it
 // writes there; the check is worth only as long as nobody can rename a folder of that path
 // away and put a link in its place. Each folder is held open without delete sharing, which
 // makes the system refuse any rename or removal of it (a sharing violation) until the end.

@@ -1,21 +1,23 @@
 // CommandLineRun.cpp: runs a command-line switch, question or restore and reports to the console or a box.
 #include "CommandLineRun.h"
 
-#include "MessageBoxes.h"
+#include "window/MessageBoxes.h"
 
-#include "../core/GameFiles.h"
-#include "../core/GameFolder.h"
-#include "../core/GameVersion.h"
-#include "../core/HeldFolderPath.h"
-#include "../core/Handles.h"
-#include "../core/InstalledVersion.h"
-#include "../core/KeptCopyRestore.h"
-#include "../core/LinkGuard.h"
-#include "../core/LoadSettings.h"
-#include "../core/MainView.h"
-#include "../core/Paths.h"
-#include "../core/SettingsFile.h"
-#include "../core/SwitchLock.h"
+#include "core/Errors.h"
+#include "core/GameFiles.h"
+#include "core/GameFolder.h"
+#include "core/GameVersion.h"
+#include "core/InstalledVersion.h"
+#include "core/KeptCopyRestore.h"
+#include "core/LoadSettings.h"
+#include "core/MainView.h"
+#include "core/SettingsFile.h"
+#include "core/SideFiles.h"
+#include "core/SwitchLock.h"
+#include "win32/Handles.h"
+#include "win32/HeldFolderPath.h"
+#include "win32/LinkGuard.h"
+#include "win32/Paths.h"
 
 #include <windows.h>
 
@@ -84,9 +86,10 @@ void SwitchWithRights(const CommandLineRequest& request, ReportingView& view)
     if (holdError)
         throw EFCreateError(heldPath.RefusedFolder(), holdError);
     DeriveGameFiles(state, state.StoredGamePath);
-    if (const std::optional<std::string> link = FindRedirectingLink(GameFilesOf(state)))
+    const std::vector<std::string> names = NamesASwitchWrites(GameFilesOf(state));
+    if (const std::optional<std::string> link = FindRedirectingLink(names))
         throw ELinkRefused(*link);
-    if (const std::optional<std::string> file = FindFileWithOtherNames(GameFilesOf(state)))
+    if (const std::optional<std::string> file = FindFileWithOtherNames(names))
         throw EOtherNameRefused(*file);
     ReleaseReadOnly(state);
     // Only the game folder: the administrator's profile is not the player's, and the

@@ -3,7 +3,7 @@
 
 #include "JpegDecoder.h"
 
-#include "../core/ModuleResource.h"
+#include "win32/ModuleResource.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,12 +2,12 @@
 // installed version and the restore of kept files in its system menu, over the look its
 // layout gives it.
 #pragma once
-#include "DisabledWindows.h"
-#include "LayoutWindow.h"
+#include "window/DisabledWindows.h"
+#include "window/LayoutWindow.h"
 
-#include "../core/AppState.h"
-#include "../core/GameVersion.h"
-#include "../core/MainView.h"
+#include "core/AppState.h"
+#include "core/GameVersion.h"
+#include "core/MainView.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 // Links.cpp: opening the group's addresses.
 #include "Links.h"
 
-#include "Application.h"
-#include "ShellLibrary.h"
+#include "window/Application.h"
+#include "window/ShellLibrary.h"
 
 void OpenAddress(const char* address)
 {

@@ -7,7 +7,7 @@
 // shrunk to the area.
 #include "FormLayout.h"
 
-#include "../core/ModuleResource.h"
+#include "win32/ModuleResource.h"
 
 #include <cstdlib>
 #include <utility>
