@@ -121,6 +121,12 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
             SetLastError(ERROR_INVALID_DATA);
             return std::nullopt;
         }
+        if (!row->didExist && row->entryName.empty() && row->sourceCopyPath.empty()) {
+            // A file a switch creates always comes with what was written there: without it,
+            // going back could not tell that file from the player's own.
+            SetLastError(ERROR_INVALID_DATA);
+            return std::nullopt;
+        }
         std::string sourceCopyPath;
         if (!row->sourceCopyPath.empty()) {
             // Only a kept copy of that very file, beside it: never a path, never another name.

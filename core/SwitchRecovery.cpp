@@ -153,7 +153,7 @@ std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, H
         return HoldsRestoredCopy(row);
     }
     if (row.entryName.empty())
-        return !AreOneFile(kept, row.gameFilePath);  // a removal, or an older journal's row
+        return !AreOneFile(kept, row.gameFilePath);  // a removal
     const DWORD attributes = GetFileAttributesA(row.gameFilePath.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return true;  // gone: the old file must come back
@@ -163,8 +163,7 @@ std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, H
     return *holds && row.entryName == *holds;
 }
 
-// Takes away a file the switch created, if it is still the one the switch wrote. Rows of an
-// older journal name no entry; their file goes as it always did.
+// Takes away a file the switch created, if it is still the one the switch wrote.
 DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module)
 {
     if (!row.sourceCopyPath.empty()) {
@@ -172,7 +171,7 @@ DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module)
         // place is its last whole copy and stays.
         if (!HoldsRestoredCopy(row))
             return 0;
-    } else if (!row.entryName.empty()) {
+    } else {
         if (GetFileAttributesA(row.gameFilePath.c_str()) == INVALID_FILE_ATTRIBUTES)
             return 0;  // gone already
         const std::optional<const char*> holds = EntryInPlace(row.gameFilePath, module);

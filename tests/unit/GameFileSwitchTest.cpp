@@ -324,15 +324,15 @@ TEST_F(GameFileSwitchTest, KilledWhileReplacingGoesBackToTheOldVersion)
         EmptyGameFolder();
         Install20();
         WriteBytes(m_game / "age.dll", Entry(kPayloadAddon));
-        WriteBytes(m_game / "on.ini", "onon");
+        WriteBytes(m_game / "on.ini", Entry(kPayloadMarker));
         if (c.isExeRenamedAside)
             EXPECT_TRUE(MoveFileA((m_game / "Empires2.exe").c_str(), (m_game / "Empires2.ex!").c_str()));
         else
             WriteBytes(m_game / "Empires2.ex#", Entry(kPayload20Exe).substr(0, 100000));
         WriteBytes(m_game / "Empires2.ex~", Entry(kPayload20aExe));
-        EXPECT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{m_game / "age.dll", false, ""},
-                                                               {m_game / "on.ini", false, ""},
-                                                               {m_game / "Empires2.exe", true, ""}}));
+        EXPECT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{m_game / "age.dll", false, kPayloadAddon},
+                                                               {m_game / "on.ini", false, kPayloadMarker},
+                                                               {m_game / "Empires2.exe", true, kPayload20aExe}}));
 
         TryFinishInterruptedSwitch(GameFilesOf(m_state));
         const std::map<std::string, std::string> expected = {{"Empires2.exe", Entry(kPayload20Exe)}};
@@ -432,6 +432,9 @@ TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEvery
          ERROR_INVALID_DATA},
         {"restores from a copy past the last number", "1 Empires2.exe>Empires2.exe.100.bak\r\n", false,
          ERROR_INVALID_DATA},
+        // A file the switch creates is named with what it writes, or going back would take
+        // away whatever stands there by then.
+        {"creates a file without naming its content", "0 on.ini\r\n", false, ERROR_INVALID_DATA},
         {"held open by another program", "1 Empires2.exe\r\n", true, ERROR_SHARING_VIOLATION},
     };
     for (const Case& c : cases) {
