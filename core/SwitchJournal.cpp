@@ -87,8 +87,9 @@ bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>&
     return false;
 }
 
-std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPath,
-                                                   const std::vector<std::string>& knownGameFiles)
+namespace {
+
+std::optional<std::string> ReadJournalText(const std::string& journalPath)
 {
     FileHandle file(CreateFileA(journalPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.IsValid())
@@ -101,43 +102,61 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
         SetLastError(ERROR_INVALID_DATA);  // ours holds three short lines
         return std::nullopt;
     }
-    const std::string text(buffer, read);
+    return std::string(buffer, read);
+}
 
+std::optional<JournalRow> Untrusted()
+{
+    SetLastError(ERROR_INVALID_DATA);
+    return std::nullopt;
+}
+
+// The row as the switch wrote it, with its files' full paths; nothing, with
+// ERROR_INVALID_DATA, for a row no switch of these game files writes.
+std::optional<JournalRow> TrustedRow(const JournalRow& recorded, const std::string& journalPath,
+                                     const std::vector<std::string>& knownGameFiles)
+{
+    const auto known = std::find_if(knownGameFiles.begin(), knownGameFiles.end(), [&](const std::string& path) {
+        return lstrcmpiA(RecordedNameOf(journalPath, path).c_str(), recorded.gameFilePath.c_str()) == 0;
+    });
+    // Undoing part of a switch would mix two versions: leave it all for a caller that knows
+    // every file.
+    if (known == knownGameFiles.end())
+        return Untrusted();
+    // A file a switch creates always comes with what was written there: without it, going
+    // back could not tell that file from the player's own.
+    if (!recorded.didExist && recorded.entryName.empty() && recorded.sourceCopyPath.empty())
+        return Untrusted();
+    if (recorded.sourceCopyPath.empty())
+        return JournalRow{*known, recorded.didExist, recorded.entryName};
+    // Only a kept copy of that very file, beside it: never a path, never another name.
+    const bool isBeside = lstrcmpiA(FolderOf(*known).c_str(), FolderOf(journalPath).c_str()) == 0;
+    if (!isBeside || !IsBackupCopyName(NameOf(*known), recorded.sourceCopyPath))
+        return Untrusted();
+    return JournalRow{*known, recorded.didExist, recorded.entryName, FolderOf(*known) + recorded.sourceCopyPath};
+}
+
+}  // namespace
+
+std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPath,
+                                                   const std::vector<std::string>& knownGameFiles)
+{
+    const std::optional<std::string> text = ReadJournalText(journalPath);
+    if (!text)
+        return std::nullopt;
     std::vector<JournalRow> rows;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find("\r\n", start);
+    for (size_t start = 0; start < text->size();) {
+        size_t end = text->find("\r\n", start);
         if (end == std::string::npos)
-            end = text.size();
-        const std::optional<JournalRow> row = ParseLine(text.substr(start, end - start));
+            end = text->size();
+        const std::optional<JournalRow> recorded = ParseLine(text->substr(start, end - start));
         start = end + 2;
-        if (!row)
+        if (!recorded)
             continue;
-        const auto known = std::find_if(knownGameFiles.begin(), knownGameFiles.end(), [&](const std::string& path) {
-            return lstrcmpiA(RecordedNameOf(journalPath, path).c_str(), row->gameFilePath.c_str()) == 0;
-        });
-        if (known == knownGameFiles.end()) {
-            // Undoing part of a switch would mix two versions: leave it all for a caller
-            // that knows every file.
-            SetLastError(ERROR_INVALID_DATA);
+        const std::optional<JournalRow> row = TrustedRow(*recorded, journalPath, knownGameFiles);
+        if (!row)
             return std::nullopt;
-        }
-        if (!row->didExist && row->entryName.empty() && row->sourceCopyPath.empty()) {
-            // A file a switch creates always comes with what was written there: without it,
-            // going back could not tell that file from the player's own.
-            SetLastError(ERROR_INVALID_DATA);
-            return std::nullopt;
-        }
-        std::string sourceCopyPath;
-        if (!row->sourceCopyPath.empty()) {
-            // Only a kept copy of that very file, beside it: never a path, never another name.
-            const bool isBeside = lstrcmpiA(FolderOf(*known).c_str(), FolderOf(journalPath).c_str()) == 0;
-            if (!isBeside || !IsBackupCopyName(NameOf(*known), row->sourceCopyPath)) {
-                SetLastError(ERROR_INVALID_DATA);
-                return std::nullopt;
-            }
-            sourceCopyPath = FolderOf(*known) + row->sourceCopyPath;
-        }
-        rows.push_back({*known, row->didExist, row->entryName, sourceCopyPath});
+        rows.push_back(*row);
     }
     return rows;
 }

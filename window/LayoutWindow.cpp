@@ -323,6 +323,26 @@ void LayoutWindow::Paint()
         if (control.row->kind == ControlKind::Image)
             DrawPicture(dc, control.picture, ScaledRect(*control.row));
     EndPaint(Handle(), &paint);
+    if (!m_isPainted) {
+        m_isPainted = true;
+        OnFirstPaint();
+    }
+}
+
+void LayoutWindow::EraseBackground(HDC dc)
+{
+    RECT client;
+    GetClientRect(Handle(), &client);
+    FillRect(dc, &client, m_formBackground.Get());
+}
+
+void LayoutWindow::ScheduleHints()
+{
+    if (m_hasHints)
+        return;
+    m_hasHints = true;
+    if (!SetTimer(Handle(), kAddHintsTimer, kAddHintsDelayMs, nullptr))
+        AddHints();
 }
 
 void LayoutWindow::Show()
@@ -442,10 +462,6 @@ LRESULT LayoutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_PAINT:
         Paint();
-        if (!m_isPainted) {
-            m_isPainted = true;
-            OnFirstPaint();
-        }
         return 0;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -455,11 +471,7 @@ LRESULT LayoutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case WM_SETCURSOR:
-        if (!m_hasHints) {
-            m_hasHints = true;
-            if (!SetTimer(Handle(), kAddHintsTimer, kAddHintsDelayMs, nullptr))
-                AddHints();
-        }
+        ScheduleHints();
         return Window::OnMessage(message, wParam, lParam);
     case WM_TIMER:
         if (wParam != kAddHintsTimer)
@@ -470,12 +482,9 @@ LRESULT LayoutWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
         return ColorControl(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_ERASEBKGND: {
-        RECT client;
-        GetClientRect(Handle(), &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, m_formBackground.Get());
+    case WM_ERASEBKGND:
+        EraseBackground(reinterpret_cast<HDC>(wParam));
         return 1;
-    }
     case WM_ACTIVATE:
         KeepFocusAcrossActivation(LOWORD(wParam) != WA_INACTIVE);
         return 0;

@@ -60,8 +60,10 @@ private:
     void ClickFocusedButton();
     void OnCommand(WORD notification, WORD id, HWND source);
     void KeepFocusAcrossActivation(bool isActivated);
+    void ScheduleHints();
     void AddHints();
     void Paint();
+    void EraseBackground(HDC dc);
     void DrawStaticText(const DRAWITEMSTRUCT& item);
 
     FormLayout m_layout;
