@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 EResNotFound::EResNotFound(const std::string& resourceName)
     : Exception("Resource " + resourceName + " not found") {}
 
@@ -30,6 +32,24 @@ EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemEr
       m_fullPath(fullPath),
       m_systemError(systemError),
       m_refusal(RefusalOf(systemError, isOwnRefusal)) {}
+
+EFCreateError::EFCreateError(std::string message, const std::string& fullPath, unsigned long systemError)
+    : Exception(std::move(message)),
+      m_fullPath(fullPath),
+      m_systemError(systemError),
+      m_refusal(RefusalOf(systemError, false)) {}
+
+EJournalUnreadable::EJournalUnreadable(const std::string& fullPath, unsigned long systemError)
+    : EFCreateError("No se puede leer \"" + fullPath + "\", el registro de un cambio de versi\xf3n que qued\xf3 a medias. " +
+                        SystemErrorText(systemError) +
+                        ". Mientras no se pueda leer, Trobelin no cambia nada en la carpeta del juego",
+                    fullPath, systemError) {}
+
+EKeptNameTaken::EKeptNameTaken(const std::string& fullPath)
+    : EFCreateError("Ya hay un archivo \"" + fullPath + "\" que no es de Trobelin. El cambio necesita ese nombre "
+                    "para guardar el archivo del juego mientras lo sustituye: mu\xe9valo a otra carpeta o b\xf3rrelo "
+                    "y pruebe de nuevo",
+                    fullPath, ERROR_ALREADY_EXISTS) {}
 
 EFDeleteError::EFDeleteError(const std::string& fullPath, unsigned long systemError)
     : Exception("No se puede borrar el archivo \"" + fullPath + "\". " + SystemErrorText(systemError)) {}

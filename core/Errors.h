@@ -37,10 +37,28 @@ public:
     FileRefusal Refusal() const { return m_refusal; }
     const std::string& FullPath() const { return m_fullPath; }
 
+protected:
+    // A refusal of a kind of its own, which says so in its message.
+    EFCreateError(std::string message, const std::string& fullPath, unsigned long systemError);
+
 private:
     std::string m_fullPath;
     unsigned long m_systemError;
     FileRefusal m_refusal;
+};
+
+// The journal of a switch left half done is there but cannot be read (held, refused), or
+// holds what no switch writes: nothing in the game folder changes while it stands.
+class EJournalUnreadable : public EFCreateError {
+public:
+    EJournalUnreadable(const std::string& fullPath, unsigned long systemError);
+};
+
+// The name a switch keeps a game file's old bytes under ("Empires2.ex!") is taken by
+// something that is not the program's, before anything changed.
+class EKeptNameTaken : public EFCreateError {
+public:
+    explicit EKeptNameTaken(const std::string& fullPath);
 };
 
 // A game file that a switch had to take away (on.ini) could not be removed.

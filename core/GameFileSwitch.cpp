@@ -186,7 +186,7 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
     for (const PlannedFile& file : plan) {
         const std::string kept = KeptPathFor(file.Path());
         if (file.isChanging && GetFileAttributesA(kept.c_str()) != INVALID_FILE_ATTRIBUTES)
-            throw EFCreateError(FullPathOf(kept), ERROR_ALREADY_EXISTS);
+            throw EKeptNameTaken(FullPathOf(kept));
     }
     return plan;
 }

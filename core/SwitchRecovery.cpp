@@ -42,7 +42,7 @@ void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles, HMODULE 
         // Killed while replacing: the kept files are the old game; put them back.
         const std::optional<std::vector<JournalRow>> rows = ReadJournal(journal, gameFiles);
         if (!rows)
-            throw EFCreateError(FullPathOf(journal), GetLastError());
+            throw EJournalUnreadable(FullPathOf(journal), GetLastError());
         if (const std::optional<RollBackFailure> failure = RollBack(journal, *rows, module))
             throw EFCreateError(FullPathOf(failure->gameFilePath), failure->error);
     }

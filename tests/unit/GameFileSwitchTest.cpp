@@ -98,7 +98,7 @@ TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
     // A folder where a kept file goes refuses the switch before anything changes.
     CreateDirectoryA(KeptPathFor(m_game / "Empires2.exe").c_str(), nullptr);
     EXPECT_EQ(FailureOf(GameVersion::V20A, m_state, m_view),
-              EFCreateError(KeptPathFor(m_game / "Empires2.exe"), ERROR_ALREADY_EXISTS).what());
+              EKeptNameTaken(KeptPathFor(m_game / "Empires2.exe")).what());
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
 }
 
@@ -455,7 +455,7 @@ TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEvery
         const std::string failure = FailureOf(GameVersion::V20A, m_state, m_view);
         TryFinishInterruptedSwitch(GameFilesOf(m_state));  // at start-up: nothing either
         held.reset();
-        EXPECT_EQ(failure, EFCreateError(journal, c.error).what());
+        EXPECT_EQ(failure, EJournalUnreadable(journal, c.error).what());
         EXPECT_TRUE(FolderHolds(m_game.Path(), before));
     }
     EXPECT_TRUE(m_view.infos.empty());
