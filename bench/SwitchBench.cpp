@@ -1,8 +1,9 @@
 // SwitchBench.cpp: the cost of the prepared, all-or-nothing switch. A 2.0 to 2.0B switch
 // (all three files) against (a) the same safe steps done by hand with plain calls (a new
-// file beside each target, write, flush, rename over it) and (b) a plain overwrite of each
-// target; and a 2.0A to 2.0B switch (the executable is already right) against the full
-// one. Every round starts from the same folder state and runs the variants in turn, so
+// file beside each target, write, flush, rename over it), (b) a plain overwrite of each
+// target and (c) the journaled sequence by hand (journal written and flushed, the new files
+// written and flushed, renamed over the targets, the journal deleted); and a 2.0A to 2.0B
+// switch (the executable is already right) against the full one. Every round starts from the same folder state and runs the variants in turn, so
 // the ratios compare times measured side by side in this run.
 #include "core/AppState.h"
 #include "core/GameFiles.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +53,23 @@ bool WriteThroughRename(const std::string& path, const PayloadEntry& entry)
     const std::string temporary = path + ".tmp";
     return WritePlain(temporary, entry) &&
            MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+// Baseline (c): what an all-or-nothing switch cannot do without. A record of the switch is
+// on the disk before the first rename and goes after the last; each new file is whole on
+// the disk before it takes its name.
+bool WriteJournaledByHand(const std::string& journal, const std::vector<std::pair<std::string, PayloadEntry>>& files)
+{
+    static const char kRecord[] = "0 age.dll|TESTFILE3\r\n0 on.ini|TESTFILE4\r\n1 Empires2.exe|TESTFILE2\r\n";
+    if (!WritePlain(journal, PayloadEntry{nullptr, kRecord, sizeof kRecord - 1}))
+        return false;
+    for (const auto& [path, entry] : files)
+        if (!WritePlain(path + ".tmp", entry))
+            return false;
+    for (const auto& [path, entry] : files)
+        if (!MoveFileExA((path + ".tmp").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return false;
+    return DeleteFileA(journal.c_str()) != FALSE;
 }
 
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
@@ -151,11 +170,15 @@ int main(int argc, char** argv)
         return WriteThroughRename(state.AddonPath, addon) && WriteThroughRename(state.MarkerPath, marker) &&
                WriteThroughRename(state.GameExePath, exe);
     };
+    auto journaled = [&] {
+        return WriteJournaledByHand(folder + "trobelin.jnl",
+                                    {{state.AddonPath, addon}, {state.MarkerPath, marker}, {state.GameExePath, exe}});
+    };
     auto plain = [&] {
         return WritePlain(state.AddonPath, addon) && WritePlain(state.MarkerPath, marker) &&
                WritePlain(state.GameExePath, exe);
     };
-    std::vector<double> fullTimes, renameTimes, plainTimes, partialTimes;
+    std::vector<double> fullTimes, renameTimes, plainTimes, journaledTimes, partialTimes;
     for (int i = 0; i < rounds; ++i) {
         install(exe20);
         fullTimes.push_back(TimeOf(switchTo20B));
@@ -163,6 +186,8 @@ int main(int argc, char** argv)
         renameTimes.push_back(TimeOf(byRename));
         install(exe20);
         plainTimes.push_back(TimeOf(plain));
+        install(exe20);
+        journaledTimes.push_back(TimeOf(journaled));
         install(exe);
         partialTimes.push_back(TimeOf(switchTo20B));
     }
@@ -172,14 +197,17 @@ int main(int argc, char** argv)
     }
 
     const double full = Median(fullTimes), rename = Median(renameTimes), overwrite = Median(plainTimes);
+    const double journaledByHand = Median(journaledTimes);
     const double partial = Median(partialTimes);
     std::printf("rounds: %d (variants in turn, each from the same folder state)\n", rounds);
     std::printf("2.0 -> 2.0B prepared switch, median:      %.2f ms\n", full * 1000);
     std::printf("(a) new file + flush + rename by hand:    %.2f ms\n", rename * 1000);
     std::printf("(b) plain overwrite:                      %.2f ms\n", overwrite * 1000);
+    std::printf("(c) journaled sequence by hand:           %.2f ms\n", journaledByHand * 1000);
     std::printf("2.0A -> 2.0B switch (exe already right):  %.2f ms\n", partial * 1000);
     std::printf("ratio switch / (a):                       %.3f (goal <= 1.05)\n", full / rename);
     std::printf("ratio switch / (b):                       %.3f\n", full / overwrite);
+    std::printf("ratio switch / (c), like with like:       %.3f\n", full / journaledByHand);
     std::printf("ratio 2.0A->2.0B / full switch:           %.3f\n", partial / full);
     std::printf("private bytes before/after: %lu / %lu KB (growth %ld KB; entries total %lu KB)\n",
                 static_cast<unsigned long>(before / 1024), static_cast<unsigned long>(after / 1024),
