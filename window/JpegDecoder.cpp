@@ -24,8 +24,8 @@ extern "C" void ExitByJump(j_common_ptr info)
 extern "C" void IgnoreMessage(j_common_ptr) {}
 
 // Only C objects live in this frame: the jump back must skip no destructor.
-bool Decode(const unsigned char* data, unsigned long size, int scaleEighths, DecodedPicture* picture,
-            ErrorManager* errors)
+bool Decode(const unsigned char* data, unsigned long size, int scaleEighths, RowsDestination destination,
+            void* context, ErrorManager* errors)
 {
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&errors->base);
@@ -42,12 +42,16 @@ bool Decode(const unsigned char* data, unsigned long size, int scaleEighths, Dec
     info.scale_num = static_cast<unsigned int>(scaleEighths);
     info.scale_denom = kJpegScaleDenominator;
     jpeg_start_decompress(&info);
-    picture->width = static_cast<int>(info.output_width);
-    picture->height = static_cast<int>(info.output_height);
-    picture->stride = (picture->width * 3 + 3) & ~3;
-    picture->pixels.assign(static_cast<size_t>(picture->stride) * picture->height, 0);
+    int stride = 0;
+    unsigned char* const first = destination(context, static_cast<int>(info.output_width),
+                                             static_cast<int>(info.output_height), stride);
+    if (!first) {
+        std::snprintf(errors->message, sizeof errors->message, "no room for the picture");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture->pixels.data() + static_cast<size_t>(info.output_scanline) * picture->stride;
+        JSAMPROW row = first + static_cast<size_t>(info.output_scanline) * static_cast<size_t>(stride);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -55,9 +59,21 @@ bool Decode(const unsigned char* data, unsigned long size, int scaleEighths, Dec
     return true;
 }
 
+// The rows of a DecodedPicture, in its own vector.
+unsigned char* IntoDecodedPicture(void* context, int width, int height, int& stride)
+{
+    auto* picture = static_cast<DecodedPicture*>(context);
+    picture->width = width;
+    picture->height = height;
+    picture->stride = stride = (width * 3 + 3) & ~3;
+    picture->pixels.assign(static_cast<size_t>(stride) * height, 0);
+    return picture->pixels.data();
+}
+
 }  // namespace
 
-bool DecodeJpeg(const void* data, size_t size, DecodedPicture& picture, std::string& error, int scaleEighths)
+bool DecodeJpegInto(const void* data, size_t size, RowsDestination destination, void* context, std::string& error,
+                    int scaleEighths)
 {
     ErrorManager errors{};
     if (!data || size == 0) {
@@ -68,10 +84,17 @@ bool DecodeJpeg(const void* data, size_t size, DecodedPicture& picture, std::str
         error = "no such scale";
         return false;
     }
-    if (Decode(static_cast<const unsigned char*>(data), static_cast<unsigned long>(size), scaleEighths, &picture,
-               &errors))
+    if (Decode(static_cast<const unsigned char*>(data), static_cast<unsigned long>(size), scaleEighths, destination,
+               context, &errors))
         return true;
     error = errors.message;
+    return false;
+}
+
+bool DecodeJpeg(const void* data, size_t size, DecodedPicture& picture, std::string& error, int scaleEighths)
+{
+    if (DecodeJpegInto(data, size, IntoDecodedPicture, &picture, error, scaleEighths))
+        return true;
     picture = DecodedPicture();
     return false;
 }

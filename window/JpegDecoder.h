@@ -20,3 +20,12 @@ inline constexpr int kJpegLargestScale = 16;
 // (rounded up), scaled while it is decoded.
 bool DecodeJpeg(const void* data, size_t size, DecodedPicture& picture, std::string& error,
                 int scaleEighths = kJpegScaleDenominator);
+
+// Where the rows go, so that they need no copy: called once the picture's size is known, it
+// returns the first row's address with stride set to the distance between rows (each row
+// width * 3 bytes, blue-green-red), or null to stop the decoding.
+using RowsDestination = unsigned char* (*)(void* context, int width, int height, int& stride);
+
+// DecodeJpeg into the caller's memory.
+bool DecodeJpegInto(const void* data, size_t size, RowsDestination destination, void* context, std::string& error,
+                    int scaleEighths = kJpegScaleDenominator);

@@ -30,19 +30,40 @@ Bitmap StretchedCopy(HBITMAP source, int width, int height, int newWidth, int ne
     return copy;
 }
 
-// A DIB section holding the decoded rows, ready to be drawn.
-Picture PictureOf(const DecodedPicture& decoded)
+// A top-down 24-bit DIB section of that size; bits is where its rows start.
+Bitmap NewDibSection(int width, int height, void*& bits)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = decoded.width;
-    info.bmiHeader.biHeight = -decoded.height;  // top-down rows, as decoded
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows, as decoded
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
+    return Bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+}
+
+// The decoder writes its rows straight into the DIB section that is then drawn: no copy of
+// the picture on its way to the screen.
+unsigned char* IntoNewDibSection(void* context, int width, int height, int& stride)
+{
+    auto* picture = static_cast<Picture*>(context);
+    void* bits = nullptr;
+    picture->bitmap = NewDibSection(width, height, bits);
+    if (!picture->bitmap.Get())
+        return nullptr;
+    picture->width = width;
+    picture->height = height;
+    stride = (width * 3 + 3) & ~3;  // a DIB's rows start on four bytes
+    return static_cast<unsigned char*>(bits);
+}
+
+// A DIB section holding the decoded rows, ready to be drawn.
+Picture PictureOf(const DecodedPicture& decoded)
+{
     void* bits = nullptr;
     Picture picture;
-    picture.bitmap = Bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    picture.bitmap = NewDibSection(decoded.width, decoded.height, bits);
     if (!picture.bitmap.Get())
         return Picture();
     std::memcpy(bits, decoded.pixels.data(), decoded.pixels.size());
@@ -61,11 +82,11 @@ std::optional<Picture> DecodedAtScale(const std::string_view& jpeg, int dpi)
     const int eighths = dpi / kDpiPerEighth;
     if (dpi % kDpiPerEighth != 0 || eighths < 1 || eighths > kJpegLargestScale)
         return std::nullopt;
-    DecodedPicture decoded;
+    Picture picture;
     std::string error;
-    if (!DecodeJpeg(jpeg.data(), jpeg.size(), decoded, error, eighths))
+    if (!DecodeJpegInto(jpeg.data(), jpeg.size(), IntoNewDibSection, &picture, error, eighths))
         return Picture();
-    return PictureOf(decoded);
+    return picture;
 }
 
 }  // namespace
