@@ -3,7 +3,7 @@
 //   Trobelin.exe /version:2.0|2.0A|2.0B [/folder:"C:\Juegos\AoK"]
 //   Trobelin.exe /status [/folder:"C:\Juegos\AoK"]
 //   Trobelin.exe /restore [/folder:"C:\Juegos\AoK"]
-// The program's elevated repeat of a switch adds /result:"file" (see ui/Elevation.h).
+// The program's elevated repeat of a switch adds /result:"file" (see app/Elevation.h).
 #pragma once
 #include "GameVersion.h"
 
