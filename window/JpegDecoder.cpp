@@ -3,6 +3,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 
@@ -46,7 +47,9 @@ bool Decode(const unsigned char* data, unsigned long size, int scaleEighths, Row
     unsigned char* const first = destination(context, static_cast<int>(info.output_width),
                                              static_cast<int>(info.output_height), stride);
     if (!first) {
-        std::snprintf(errors->message, sizeof errors->message, "no room for the picture");
+        // Not snprintf: it would bring the C library's whole formatting into the program.
+        static const char kNoRoom[] = "no room for the picture";
+        std::memcpy(errors->message, kNoRoom, sizeof kNoRoom);
         jpeg_destroy_decompress(&info);
         return false;
     }
