@@ -25,9 +25,8 @@ std::string RecordedNameOf(const std::string& journalPath, const std::string& ga
     return isBeside ? NameOf(gameFilePath) : gameFilePath;
 }
 
-// One line as WriteJournal writes it, with the file as the line names it. A line cut short
-// can only come from a run killed while writing the journal, before it replaced anything:
-// there is nothing of it to undo, and it reads as nothing.
+// One line as WriteJournal writes it, with the file as the line names it; nothing for a
+// line of no row (zeros where a power cut lost the journal's bytes).
 std::optional<JournalRow> ParseLine(const std::string& line)
 {
     if (line.size() < 3 || (line[0] != '0' && line[0] != '1') || line[1] != ' ')
@@ -146,9 +145,12 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
         return std::nullopt;
     std::vector<JournalRow> rows;
     for (size_t start = 0; start < text->size();) {
-        size_t end = text->find("\r\n", start);
+        // Every row ends in its line break. A last line without one was cut by a power cut
+        // before the journal reached the disk, and so before any game file was touched:
+        // there is nothing of it to undo.
+        const size_t end = text->find("\r\n", start);
         if (end == std::string::npos)
-            end = text->size();
+            break;
         const std::optional<JournalRow> recorded = ParseLine(text->substr(start, end - start));
         start = end + 2;
         if (!recorded)

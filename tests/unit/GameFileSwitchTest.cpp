@@ -461,6 +461,34 @@ TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEvery
     EXPECT_TRUE(m_view.infos.empty());
 }
 
+// A power cut before the journal reached the disk leaves it short or zeroed: whatever part
+// of it is there, nothing of the game was touched yet, so the start-up clean-up takes away
+// the journal and the prepared files and leaves the old version as it was.
+TEST_F(GameFileSwitchTest, JournalCutByAPowerCutLeavesTheOldVersion)
+{
+    Install20();
+    WriteBytes(m_game / "notes.txt", "the player's notes");
+    const auto before = FolderContents(m_game.Path());
+    const std::string journal = JournalPathFor(m_game / "");
+    // The journal of 2.0 to 2.0B, as the switch writes it.
+    ASSERT_TRUE(WriteJournal(journal, {{m_state.AddonPath, false, kPayloadAddon},
+                                       {m_state.MarkerPath, false, kPayloadMarker},
+                                       {m_state.GameExePath, true, kPayload20aExe}}));
+    const std::string whole = ReadBytes(journal);
+    std::vector<std::string> cuts = {std::string(whole.size(), '\0')};
+    for (size_t length = 0; length < whole.size(); ++length)
+        cuts.push_back(whole.substr(0, length));
+
+    for (const std::string& cut : cuts) {
+        SCOPED_TRACE(cut.find('\0') == std::string::npos ? "journal left as \"" + cut + "\"" : "journal zeroed");
+        WriteBytes(journal, cut);
+        for (const char* prepared : {"Empires2.ex~", "age.dl~", "on.in~"})
+            WriteBytes(m_game / prepared, "prepared");
+        TryFinishInterruptedSwitch(GameFilesOf(m_state));
+        ASSERT_TRUE(FolderHolds(m_game.Path(), before));
+    }
+}
+
 // Another copy of the program in the middle of its own switch (the elevated repeat, say):
 // its side files are no leftovers, so a start leaves them and a switch waits for it; once it
 // is gone (here killed, so its lock is abandoned), the next start cleans up.
