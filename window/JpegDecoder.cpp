@@ -68,7 +68,7 @@ unsigned char* IntoDecodedPicture(void* context, int width, int height, int& str
     auto* picture = static_cast<DecodedPicture*>(context);
     picture->width = width;
     picture->height = height;
-    picture->stride = stride = (width * 3 + 3) & ~3;
+    picture->stride = stride = DibRowStride(width);
     picture->pixels.assign(static_cast<size_t>(stride) * height, 0);
     return picture->pixels.data();
 }

@@ -11,6 +11,10 @@ struct DecodedPicture {
     std::vector<unsigned char> pixels; // rows top to bottom, blue-green-red
 };
 
+// The bytes of one row of a 24-bit DIB: three per pixel, rounded up to four as a DIB's
+// rows start on four bytes.
+constexpr int DibRowStride(int width) { return (width * 3 + 3) & ~3; }
+
 // The finest step of size libjpeg can decode at directly: eighths, from 1/8 to 16/8.
 inline constexpr int kJpegScaleDenominator = 8;
 inline constexpr int kJpegLargestScale = 16;

@@ -54,7 +54,7 @@ unsigned char* IntoNewDibSection(void* context, int width, int height, int& stri
         return nullptr;
     picture->width = width;
     picture->height = height;
-    stride = (width * 3 + 3) & ~3;  // a DIB's rows start on four bytes
+    stride = DibRowStride(width);
     return static_cast<unsigned char*>(bits);
 }
 
