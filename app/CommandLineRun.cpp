@@ -10,7 +10,6 @@
 #include "core/InstalledVersion.h"
 #include "core/KeptCopyRestore.h"
 #include "core/LoadSettings.h"
-#include "core/MainView.h"
 #include "core/SettingsFile.h"
 #include "core/SideFiles.h"
 #include "core/SwitchLock.h"
@@ -25,19 +24,6 @@
 #include <exception>
 
 namespace {
-
-// The commands' part of the window, answered without one: the confirmation is kept for
-// the report, the path box has nothing to show.
-class ReportingView final : public MainView {
-public:
-    void ShowGamePath(const std::string&) override {}
-    void ShowInfo(const std::string& text) override { m_message = text; }
-    bool BrowseForFolder(const std::string&, std::string&) override { return false; }  // never asked: no "Cambiar" here
-    const std::string& Message() const { return m_message; }
-
-private:
-    std::string m_message;
-};
 
 struct Outcome {
     int exitCode = 0;
@@ -71,7 +57,7 @@ void OpenRequestedFolder(const CommandLineRequest& request, AppState& state)
 // so that none can be renamed or replaced, and only then checks for links and for files
 // with other names. Checked before anything is touched, the finishing of a killed switch
 // included; the plain run has the player's own rights, which a link cannot widen.
-void SwitchWithRights(const CommandLineRequest& request, ReportingView& view)
+bool SwitchWithRights(const CommandLineRequest& request)
 {
     AppState state;
     state.ProgramFolder = ProgramFolderOfThisProcess();
@@ -94,7 +80,7 @@ void SwitchWithRights(const CommandLineRequest& request, ReportingView& view)
     ReleaseReadOnly(state);
     // Only the game folder: the administrator's profile is not the player's, and the
     // player's own copy of on.ini is the player's process's to take away.
-    SwitchTo(request.version, state, view, &lock, SwitchReach::GameFolderOnly);
+    return SwitchTo(request.version, state, {}, &lock, SwitchReach::GameFolderOnly);
 }
 
 Outcome Switch(const CommandLineRequest& request)
@@ -102,16 +88,16 @@ Outcome Switch(const CommandLineRequest& request)
     const bool isElevatedRepeat = !request.resultFile.empty();
     if (isElevatedRepeat && request.folder.empty())
         return {2, kUsageText};
-    AppState state;
-    ReportingView view;
     try {
+        bool isConfirmed = false;
         if (isElevatedRepeat) {
-            SwitchWithRights(request, view);
+            isConfirmed = SwitchWithRights(request);
         } else {
+            AppState state;
             OpenRequestedFolder(request, state);
-            SwitchTo(request.version, state, view);
+            isConfirmed = SwitchTo(request.version, state);
         }
-        return {0, view.Message()};
+        return {0, isConfirmed ? ConfirmationOf(request.version) : ""};
     } catch (const std::exception& failure) {
         return {1, failure.what(), true};
     } catch (...) {
@@ -123,11 +109,12 @@ Outcome Switch(const CommandLineRequest& request)
 Outcome Restore(const CommandLineRequest& request)
 {
     AppState state;
-    ReportingView view;
     try {
         OpenRequestedFolder(request, state);
-        const bool isRestored = RestoreKeptCopies(state, view);
-        return {isRestored ? 0 : 1, view.Message()};
+        const std::vector<std::string> restored = RestoreKeptCopies(state);
+        if (restored.empty())
+            return {1, kNothingToRestoreText};
+        return {0, RestoredText(restored)};
     } catch (const std::exception& failure) {
         return {1, failure.what(), true};
     } catch (...) {

@@ -258,28 +258,10 @@ ElevatedOutcome ReadElevatedOutcome(unsigned long exitCode, const std::string& r
     return {exitCode == 0, message};
 }
 
-
 void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const std::string& gameExePath)
 {
     // The folder of the refused file, not the stored path again: a stored "C:\Juegos\AoK"
     // names the files "C:\Juegos\AoKEmpires2.exe", and "C:\Juegos\AoK\" would be another folder.
     if (ErrorQuestionBox(failure.what(), ElevationQuestion(version)))
         RunElevatedSwitch(version, FolderOf(gameExePath));
-}
-
-void SwitchOfferingElevation(GameVersion version, AppState& state, MainView& view,
-                             const std::function<void()>& whenSwitchEnds)
-{
-    try {
-        SwitchTo(version, state, view);
-        whenSwitchEnds();
-    } catch (const EFCreateError& failure) {
-        whenSwitchEnds();
-        if (!IsSystemAccessDenied(failure) || IsRunningAsAdministrator())
-            throw;
-        OfferElevatedSwitch(failure, version, state.GameExePath);
-    } catch (...) {
-        whenSwitchEnds();
-        throw;
-    }
 }

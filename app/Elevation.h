@@ -12,18 +12,8 @@
 #include "core/AppState.h"
 #include "core/Errors.h"
 #include "core/GameVersion.h"
-#include "core/MainView.h"
 
-#include <functional>
 #include <string>
-
-// Switches the game to version. A game under Program Files refuses a player without
-// administrator rights; the error box then offers to repeat the switch with them. Any other
-// failure goes on to the usual box. whenSwitchEnds runs as soon as the switch itself has
-// ended, whatever its outcome, before an error box or the offer shows; the confirmation
-// shows from inside the switch, through view, which ends any wait itself first.
-void SwitchOfferingElevation(GameVersion version, AppState& state, MainView& view,
-                             const std::function<void()>& whenSwitchEnds);
 
 // True with administrator rights: an elevated token where the system knows elevation
 // (Vista and later), membership of Administrators on Windows XP.

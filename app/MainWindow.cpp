@@ -8,6 +8,8 @@
 #include "window/Application.h"
 #include "window/MessageBoxes.h"
 
+#include "window/Guarded.h"
+
 #include "core/Errors.h"
 #include "core/GameFolder.h"
 #include "core/GameVersion.h"
@@ -16,6 +18,7 @@
 #include "core/LoadSettings.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,8 @@ constexpr UINT kShowInstalledVersion = WM_APP + 1;
 // The system menu's own items use the low four bits of their ids and ids from 0xF000 up.
 constexpr UINT kRestoreCommand = 0x0110;
 constexpr char kRestoreItemText[] = "Restaurar archivos originales";
+constexpr char kFolderDialogTitle[] = "Seleccionar directorio AOK";
+constexpr char kFolderStoredText[] = "Ruta actualizada";
 
 struct NamedHandler {
     const char* name;
@@ -120,22 +125,30 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void MainWindow::OnCreate()
 {
     AddRestoreItem();
-    LoadSettings(m_appState, *this);
+    LoadSettings(m_appState);
+    ShowGamePath(m_appState.StoredGamePath);
 }
 
 void MainWindow::OnVersion20Click() { SwitchVersion(GameVersion::V20); }
 void MainWindow::OnVersion20AClick() { SwitchVersion(GameVersion::V20A); }
 void MainWindow::OnVersion20BClick() { SwitchVersion(GameVersion::V20B); }
 
+// The label shows what the folder holds before any box, the error box included.
 void MainWindow::OnChooseFolderClick()
 {
+    bool isStored = false;
     try {
-        ChooseGameFolder(m_appState, *this);
+        std::string folder = FolderToBrowseFrom(m_appState);
+        const bool isChosen = RunFolderDialog(Handle(), kFolderDialogTitle, folder);
+        isStored = UseChosenFolder(m_appState, isChosen ? std::optional(folder) : std::nullopt);
     } catch (...) {
         ShowInstalledVersion();
         throw;
     }
+    if (isStored)
+        ShowGamePath(m_appState.StoredGamePath);
     ShowInstalledVersion();
+    InfoBox(isStored ? kFolderStoredText : kNoGameText);
 }
 
 void MainWindow::OnWebsiteClick() { OpenAddress(kWebSiteAddress); }
@@ -146,15 +159,20 @@ void MainWindow::OnAboutClick() { InfoBox(kAboutText); }
 // error box is the usual one. No administrator repeat is offered: that repeat only switches.
 void MainWindow::OnRestoreClick()
 {
+    std::vector<std::string> restored;
+    std::exception_ptr failure;
     try {
-        RestoreKeptCopies(m_appState, *this);
-        EndWaiting();
+        restored = RestoreKeptCopies(m_appState, [this](DWORD waitedMs) { WaitForOtherCopy(waitedMs); });
     } catch (...) {
-        EndWaiting();
-        ShowInstalledVersion();
-        throw;
+        failure = std::current_exception();
     }
+    PutBackAfterWaiting();
     ShowInstalledVersion();
+    if (failure)
+        RunGuarded([&] { std::rethrow_exception(failure); });
+    else
+        InfoBox(restored.empty() ? kNothingToRestoreText : RestoredText(restored));
+    QuitIfAskedWhileWaiting();
 }
 
 void MainWindow::AddRestoreItem()
@@ -171,16 +189,42 @@ void MainWindow::EnableRestoreItem()
 }
 
 // The label follows every switch: a failed one has put the old files back, and the label
-// shows them before the error box does.
+// shows them before the error box does. Any box shows over the window as it now is: the
+// switch is done, so a wait for another copy is over and its caption goes first. A close
+// asked for meanwhile waits for the box.
 void MainWindow::SwitchVersion(GameVersion version)
 {
+    bool isConfirmed = false;
+    std::exception_ptr failure;
     try {
-        SwitchOfferingElevation(version, m_appState, *this, [this] { EndWaiting(); });
+        isConfirmed = SwitchTo(version, m_appState, [this](DWORD waitedMs) { WaitForOtherCopy(waitedMs); });
     } catch (...) {
-        ShowInstalledVersion();
-        throw;
+        failure = std::current_exception();
     }
+    PutBackAfterWaiting();
     ShowInstalledVersion();
+    if (failure)
+        ShowSwitchFailure(failure, version);
+    else if (isConfirmed)
+        InfoBox(ConfirmationOf(version));
+    QuitIfAskedWhileWaiting();
+}
+
+// A game under Program Files refuses a player without administrator rights: the error box
+// then offers to repeat the switch with them, and the label follows the repeat. Any other
+// failure shows in the usual box.
+void MainWindow::ShowSwitchFailure(const std::exception_ptr& failure, GameVersion version)
+{
+    RunGuarded([&] {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const EFCreateError& refused) {
+            if (!IsSystemAccessDenied(refused) || IsRunningAsAdministrator())
+                throw;
+            OfferElevatedSwitch(refused, version, m_appState.GameExePath);
+            ShowInstalledVersion();
+        }
+    });
 }
 
 // Another copy of the program (another user's, another PC's on a shared folder) is switching
@@ -198,9 +242,8 @@ void MainWindow::WaitForOtherCopy(unsigned long waitedMs)
     Application::DispatchPendingMessages(m_quitWhileWaiting);
 }
 
-void MainWindow::EndWaiting()
+void MainWindow::QuitIfAskedWhileWaiting()
 {
-    PutBackAfterWaiting();
     if (m_quitWhileWaiting)
         PostQuitMessage(*std::exchange(m_quitWhileWaiting, std::nullopt));  // for the main loop, afterwards
 }
@@ -220,16 +263,6 @@ void MainWindow::ShowGamePath(const std::string& text)
         SetWindowTextA(box->window, text.c_str());
 }
 
-// A confirmation shows over the window as it now is: the command is done, so a wait for
-// another copy is over and its caption goes first. A close asked for meanwhile waits for the
-// command's end, after the box.
-void MainWindow::ShowInfo(const std::string& text)
-{
-    PutBackAfterWaiting();
-    ShowInstalledVersion();
-    InfoBox(text);
-}
-
 // After every look at the folder (start, "Cambiar", each switch or restore) the restore item
 // follows what the folder holds as well.
 void MainWindow::ShowInstalledVersion()
@@ -241,7 +274,3 @@ void MainWindow::ShowInstalledVersion()
     EnableRestoreItem();
 }
 
-bool MainWindow::BrowseForFolder(const std::string& title, std::string& folder)
-{
-    return RunFolderDialog(Handle(), title, folder);
-}

@@ -7,12 +7,12 @@
 
 #include "core/AppState.h"
 #include "core/GameVersion.h"
-#include "core/MainView.h"
 
+#include <exception>
 #include <optional>
 #include <string>
 
-class MainWindow final : public LayoutWindow, private MainView {
+class MainWindow final : public LayoutWindow {
 public:
     // Checks the whole layout first: a malformed one, or one naming a handler this window
     // lacks, throws LayoutError before any window exists.
@@ -40,17 +40,18 @@ private:
     std::string ExpandText(const std::string& text) const override;
 
     void SwitchVersion(GameVersion version);
+    void ShowSwitchFailure(const std::exception_ptr& failure, GameVersion version);
     void ShowInstalledVersion();
+    void ShowGamePath(const std::string& text);
     void AddRestoreItem();
     void EnableRestoreItem();
-    void EndWaiting();
+
+    // Called while a command waits for another copy of the program to finish its switch.
+    void WaitForOtherCopy(unsigned long waitedMs);
     // The window as it was before the wait: enabled, with its own caption.
     void PutBackAfterWaiting();
-
-    void ShowGamePath(const std::string& text) override;
-    void ShowInfo(const std::string& text) override;
-    bool BrowseForFolder(const std::string& title, std::string& folder) override;
-    void WaitForOtherCopy(unsigned long waitedMs) override;
+    // A close asked for during the wait, once the command has shown its outcome.
+    void QuitIfAskedWhileWaiting();
 
     AppState m_appState;  // the game folder the player chose, and its files
     std::optional<DisabledWindows> m_waitingWindows;  // while a switch waits for another copy

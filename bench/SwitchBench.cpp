@@ -8,7 +8,6 @@
 #include "core/AppState.h"
 #include "core/GameFiles.h"
 #include "core/GameVersion.h"
-#include "core/MainView.h"
 #include "core/PayloadStore.h"
 
 #include <windows.h>
@@ -24,14 +23,6 @@
 #include <vector>
 
 namespace {
-
-class SilentView : public MainView {
-public:
-    void ShowGamePath(const std::string&) override {}
-    void ShowInfo(const std::string&) override { ++confirmations; }
-    bool BrowseForFolder(const std::string&, std::string&) override { return false; }
-    int confirmations = 0;
-};
 
 // Baseline (b): one create, write, flush and close straight over the target.
 bool WritePlain(const std::string& path, const PayloadEntry& entry)
@@ -130,7 +121,6 @@ int main(int argc, char** argv)
 
     AppState state;
     DeriveGameFiles(state, folder);
-    SilentView view;
     const PayloadEntry exe20 = FindPayloadEntry(kPayloadType, kPayload20Exe);
     const PayloadEntry exe = FindPayloadEntry(kPayloadType, kPayload20aExe);
     const PayloadEntry addon = FindPayloadEntry(kPayloadType, kPayloadAddon);
@@ -146,24 +136,23 @@ int main(int argc, char** argv)
     // A switch must write the right bytes before its time means anything.
     for (const PayloadEntry* from : {&exe20, &exe}) {
         install(*from);
-        SwitchTo(GameVersion::V20B, state, view);
+        if (!SwitchTo(GameVersion::V20B, state)) {
+            std::printf("switch did not confirm\n");
+            return 1;
+        }
         if (!Holds(state.GameExePath, exe) || !Holds(state.AddonPath, addon) || !Holds(state.MarkerPath, marker)) {
             std::printf("switch wrote the wrong bytes\n");
             return 1;
         }
     }
-    if (view.confirmations != 2) {
-        std::printf("switch did not confirm\n");
-        return 1;
-    }
 
     install(exe20);
     const SIZE_T before = PrivateBytes();
-    SwitchTo(GameVersion::V20B, state, view);
+    (void)SwitchTo(GameVersion::V20B, state);
     const SIZE_T after = PrivateBytes();
 
     auto switchTo20B = [&] {
-        SwitchTo(GameVersion::V20B, state, view);
+        (void)SwitchTo(GameVersion::V20B, state);
         return true;
     };
     auto byRename = [&] {

@@ -37,7 +37,7 @@ bool HoldsGame(const std::string& folder)
     return FileExists(folder + (hasSeparator ? "" : "\\") + "empires2.exe");
 }
 
-void ChooseGameFolder(AppState& state, MainView& view)
+std::string FolderToBrowseFrom(AppState& state)
 {
     // The dialog may only preselect a folder that still exists.
     if (!IsExistingFolder(state.ChosenFolder))
@@ -45,22 +45,21 @@ void ChooseGameFolder(AppState& state, MainView& view)
     // Nothing chosen yet in this run: the dialog opens on the stored game folder, or for a
     // newcomer where the game's installer put the game. That is only where it opens: a
     // cancel still means nothing chosen.
-    std::string folder = state.ChosenFolder;
-    if (folder.empty())
-        folder = HoldsStoredGame(state) ? WithoutTrailingSeparator(state.StoredGamePath) : GameFolderFromInstaller();
-    if (view.BrowseForFolder("Seleccionar directorio AOK", folder))
-        state.ChosenFolder = folder;
+    if (!state.ChosenFolder.empty())
+        return state.ChosenFolder;
+    return HoldsStoredGame(state) ? WithoutTrailingSeparator(state.StoredGamePath) : GameFolderFromInstaller();
+}
 
-    if (HoldsGame(state.ChosenFolder)) {
-        SettingsFile settings(state.ProgramFolder + kSettingsFileName);
-        settings.Write(kSettingsSection, kSettingsKey, state.ChosenFolder + "\\");
-        state.StoredGamePath = settings.Read(kSettingsSection, kSettingsKey, "");
-        view.ShowGamePath(state.StoredGamePath);
-        DeriveGameFiles(state, state.StoredGamePath);
-        ReleaseReadOnly(state);
-    }
-
-    view.ShowInfo(HoldsGame(state.ChosenFolder)
-                      ? "Ruta actualizada"
-                      : kNoGameText);
+bool UseChosenFolder(AppState& state, const std::optional<std::string>& answer)
+{
+    if (answer)
+        state.ChosenFolder = *answer;
+    if (!HoldsGame(state.ChosenFolder))
+        return false;
+    SettingsFile settings(state.ProgramFolder + kSettingsFileName);
+    settings.Write(kSettingsSection, kSettingsKey, state.ChosenFolder + "\\");
+    state.StoredGamePath = settings.Read(kSettingsSection, kSettingsKey, "");
+    DeriveGameFiles(state, state.StoredGamePath);
+    ReleaseReadOnly(state);
+    return true;
 }

@@ -84,6 +84,11 @@ const char* NameOf(GameVersion version)
     return EntryOf(version).name;
 }
 
+const char* ConfirmationOf(GameVersion version)
+{
+    return EntryOf(version).confirmation;
+}
+
 std::optional<GameVersion> VersionNamed(const std::string& name)
 {
     for (const VersionEntry& entry : kVersions)
@@ -92,8 +97,8 @@ std::optional<GameVersion> VersionNamed(const std::string& name)
     return std::nullopt;
 }
 
-void SwitchTo(GameVersion version, const AppState& state, MainView& view, const SwitchLock* heldLock,
-              SwitchReach reach)
+bool SwitchTo(GameVersion version, const AppState& state, const WaitingFunction& whileWaiting,
+              const SwitchLock* heldLock, SwitchReach reach)
 {
     const VersionEntry& entry = EntryOf(version);
     std::vector<GameFileChange> changes;
@@ -105,11 +110,9 @@ void SwitchTo(GameVersion version, const AppState& state, MainView& view, const 
     // game folder only does not even look there.
     const std::string shadowMarker = reach == SwitchReach::GameAsThisUserSeesIt ? ShadowMarkerOf(state) : "";
     VirtualStoreCopyAside shadowAside(shadowMarker);
-    SwitchGameFiles(changes, GameFilesOf(state, shadowMarker), nullptr,
-                    [&view](DWORD waitedMs) { view.WaitForOtherCopy(waitedMs); }, heldLock);
+    SwitchGameFiles(changes, GameFilesOf(state, shadowMarker), nullptr, whileWaiting, heldLock);
     shadowAside.Commit();
-    if (FileExists(state.GameExePath))
-        view.ShowInfo(entry.confirmation);
+    return FileExists(state.GameExePath);
 }
 
 std::optional<GameVersion> VersionInPlace(const AppState& state)

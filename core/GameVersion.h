@@ -2,7 +2,6 @@
 // it writes or takes away, and the confirmation the player sees.
 #pragma once
 #include "AppState.h"
-#include "MainView.h"
 #include "SwitchLock.h"
 
 #include <optional>
@@ -13,6 +12,9 @@ enum class GameVersion { V20, V20A, V20B };
 // "2.0", "2.0A" or "2.0B": the name the buttons and the command line use.
 const char* NameOf(GameVersion version);
 
+// What the player is told once the game holds the version.
+const char* ConfirmationOf(GameVersion version);
+
 // The version a name stands for, letters in any case; nothing for any other text.
 std::optional<GameVersion> VersionNamed(const std::string& name);
 
@@ -22,10 +24,12 @@ std::optional<GameVersion> VersionNamed(const std::string& name);
 enum class SwitchReach { GameAsThisUserSeesIt, GameFolderOnly };
 
 // Writes the version's files all or none, after finishing whatever a killed run left beside
-// any of the game files, and confirms when the game is there. Throws as SwitchGameFiles
-// (core/GameFileSwitch.h) does, with no confirmation. heldLock: as SwitchGameFiles takes it.
-void SwitchTo(GameVersion version, const AppState& state, MainView& view, const SwitchLock* heldLock = nullptr,
-              SwitchReach reach = SwitchReach::GameAsThisUserSeesIt);
+// any of the game files. True when the game's executable is there afterwards, which is
+// what a confirmation says. Throws as SwitchGameFiles (core/GameFileSwitch.h) does.
+// whileWaiting and heldLock: as SwitchGameFiles takes them.
+[[nodiscard]] bool SwitchTo(GameVersion version, const AppState& state, const WaitingFunction& whileWaiting = {},
+                            const SwitchLock* heldLock = nullptr,
+                            SwitchReach reach = SwitchReach::GameAsThisUserSeesIt);
 
 // The version whose every file the game folder holds as the game sees it (the on.ini it
 // reads), or nothing when it holds no version's files. Never throws.

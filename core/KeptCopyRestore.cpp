@@ -22,6 +22,14 @@ std::vector<std::string> FilesWithCopies(const AppState& state)
 
 }  // namespace
 
+std::string RestoredText(const std::vector<std::string>& names)
+{
+    std::string text = "Restaurados: ";
+    for (const std::string& name : names)
+        text.append(&name == &names.front() ? "" : ", ").append(name);
+    return text;
+}
+
 bool HasKeptCopy(const AppState& state)
 {
     if (!HoldsStoredGame(state))
@@ -33,7 +41,7 @@ bool HasKeptCopy(const AppState& state)
     return false;
 }
 
-bool RestoreKeptCopies(const AppState& state, MainView& view)
+std::vector<std::string> RestoreKeptCopies(const AppState& state, const WaitingFunction& whileWaiting)
 {
     if (!HoldsStoredGame(state))
         throw Exception(kNoGameText);
@@ -42,19 +50,15 @@ bool RestoreKeptCopies(const AppState& state, MainView& view)
     TryFinishInterruptedSwitch(gameFiles);
 
     std::vector<GameFileChange> changes;
-    std::string names;
+    std::vector<std::string> names;
     for (const std::string& path : FilesWithCopies(state)) {
         const std::optional<std::string> newest = NewestBackupCopyOf(path);
         if (!newest || HoldSameBytes(path, *newest))
             continue;
         changes.push_back({path, nullptr, true, *newest});
-        names.append(names.empty() ? "" : ", ").append(NameOf(path));
+        names.push_back(NameOf(path));
     }
-    if (changes.empty()) {
-        view.ShowInfo(kNothingToRestoreText);
-        return false;
-    }
-    SwitchGameFiles(changes, gameFiles, nullptr, [&view](DWORD waitedMs) { view.WaitForOtherCopy(waitedMs); });
-    view.ShowInfo("Restaurados: " + names);
-    return true;
+    if (!changes.empty())
+        SwitchGameFiles(changes, gameFiles, nullptr, whileWaiting);
+    return names;
 }

@@ -31,13 +31,10 @@ void OpenGameFolder(AppState& state, const std::string& gameFolder)
     ReleaseReadOnly(state);
 }
 
-void LoadSettings(AppState& state, MainView& view)
+void LoadSettings(AppState& state)
 {
     state.ProgramFolder = ProgramFolderOfThisProcess();
-    {
-        SettingsFile settings(state.ProgramFolder + kSettingsFileName);
-        state.StoredGamePath = settings.Read(kSettingsSection, kSettingsKey, "");
-        view.ShowGamePath(state.StoredGamePath);
-    }
+    state.StoredGamePath =
+        SettingsFile(state.ProgramFolder + kSettingsFileName).Read(kSettingsSection, kSettingsKey, "");
     OpenGameFolder(state, state.StoredGamePath);
 }

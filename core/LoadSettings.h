@@ -1,7 +1,6 @@
 // LoadSettings.h: the start-up sequence that fills AppState from aok.ini.
 #pragma once
 #include "AppState.h"
-#include "MainView.h"
 
 #include <string>
 
@@ -12,6 +11,6 @@ std::string ProgramFolderOfThisProcess();
 // file paths, finishes a switch that a killed run left there, and makes the files writable.
 void OpenGameFolder(AppState& state, const std::string& gameFolder);
 
-// Reads the stored game folder, shows it and opens it (above). Never fails on a missing or
-// unreadable settings file.
-void LoadSettings(AppState& state, MainView& view);
+// Reads the stored game folder into StoredGamePath and opens it (above). Never fails on a
+// missing or unreadable settings file.
+void LoadSettings(AppState& state);

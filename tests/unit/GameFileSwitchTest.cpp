@@ -10,7 +10,6 @@
 #include "core/SwitchRecovery.h"
 #include "win32/Handles.h"
 
-#include "FakeView.h"
 #include "Files.h"
 #include "GameFolderSnapshot.h"
 #include "Helpers.h"
@@ -41,7 +40,6 @@ protected:
 
     TempFolder m_game;
     AppState m_state;
-    FakeView m_view;
 };
 
 }  // namespace
@@ -67,12 +65,11 @@ TEST_F(GameFileSwitchTest, RunningGameLeavesEveryFileAsItWas)
         {
             HeldFile game(m_game / "Empires2.exe");
             EXPECT_TRUE(game.IsHeld());
-            EXPECT_EQ(FailureOf(GameVersion::V20B, m_state, m_view),
+            EXPECT_EQ(FailureOf(GameVersion::V20B, m_state),
                       EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION).what());
         }  // let go first: a held file cannot be read here
         EXPECT_TRUE(FolderHolds(m_game.Path(), before));
     }
-    EXPECT_TRUE(m_view.infos.empty());
 }
 
 TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
@@ -85,7 +82,7 @@ TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
     {
         HeldFile reader(m_game / "Empires2.exe", "--map");
         ASSERT_TRUE(reader.IsHeld());
-        EXPECT_EQ(FailureOf(GameVersion::V20B, m_state, m_view),
+        EXPECT_EQ(FailureOf(GameVersion::V20B, m_state),
                   EFCreateError(m_game / "Empires2.exe", ERROR_ACCESS_DENIED).what());
     }
     auto after = FolderContents(m_game.Path());
@@ -93,11 +90,10 @@ TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
     EXPECT_EQ(after["age.dll.bak"], "a player's own add-on");
     after.erase("age.dll.bak");
     EXPECT_TRUE(after == before) << "now: " << NamesIn(FolderContents(m_game.Path()));
-    EXPECT_TRUE(m_view.infos.empty());
 
     // A folder where a kept file goes refuses the switch before anything changes.
     CreateDirectoryA(KeptPathFor(m_game / "Empires2.exe").c_str(), nullptr);
-    EXPECT_EQ(FailureOf(GameVersion::V20A, m_state, m_view),
+    EXPECT_EQ(FailureOf(GameVersion::V20A, m_state),
               EKeptNameTaken(KeptPathFor(m_game / "Empires2.exe")).what());
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
 }
@@ -129,7 +125,7 @@ TEST_F(GameFileSwitchTest, RollBackThatFailsLeavesItToTheNextStart)
             Sleep(1);
         }
     });
-    const std::string failure = FailureOf(GameVersion::V20, m_state, m_view);
+    const std::string failure = FailureOf(GameVersion::V20, m_state);
     isSwitchDone = true;
     openNewExe.join();
     ASSERT_TRUE(otherProgram.IsValid()) << "the new executable was never seen in place; the switch said: " << failure;
@@ -137,7 +133,6 @@ TEST_F(GameFileSwitchTest, RollBackThatFailsLeavesItToTheNextStart)
     otherProgram.Close();
     editor.Close();
     EXPECT_TRUE(Exists(journal));
-    EXPECT_TRUE(m_view.infos.empty());
 
     TryFinishInterruptedSwitch(GameFilesOf(m_state));
     EXPECT_TRUE(FolderHolds(m_game.Path(), version20B)) << "now: " << NamesIn(FolderContents(m_game.Path()));
@@ -145,13 +140,13 @@ TEST_F(GameFileSwitchTest, RollBackThatFailsLeavesItToTheNextStart)
 
 TEST_F(GameFileSwitchTest, FileThatIsAlreadyRightIsNotRewritten)
 {
-    SwitchTo(GameVersion::V20A, m_state, m_view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20A, m_state));
     const std::string exe = m_game / "Empires2.exe";
     const FILETIME old{0xD53E8000, 0x01C0F0A1};  // a date long past, so a rewrite would show
     ASSERT_TRUE(SetLastWrite(exe, old));
     const ULONGLONG index = FileIndexOf(exe);
 
-    SwitchTo(GameVersion::V20B, m_state, m_view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
     EXPECT_TRUE(HoldsBytes(exe, Entry(kPayload20aExe)));
     const FILETIME written = LastWriteOf(exe);
     EXPECT_EQ(CompareFileTime(&old, &written), 0);
@@ -161,10 +156,8 @@ TEST_F(GameFileSwitchTest, FileThatIsAlreadyRightIsNotRewritten)
 
     // The same version again changes nothing and still confirms.
     const ULONGLONG addonIndex = FileIndexOf(m_game / "age.dll");
-    SwitchTo(GameVersion::V20B, m_state, m_view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
     EXPECT_EQ(FileIndexOf(m_game / "age.dll"), addonIndex);
-    EXPECT_EQ(m_view.infos, (std::vector<std::string>{"Cambiado a Empires 2.0A!", "Cambiado a Empires 2.0B!",
-                                                       "Cambiado a Empires 2.0B!"}));
 }
 
 TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
@@ -184,28 +177,28 @@ TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
         EmptyGameFolder();
         const std::string path = m_game / c.file;
         WriteBytes(path, c.own);
-        SwitchTo(c.version, m_state, m_view);
+        EXPECT_TRUE(SwitchTo(c.version, m_state));
         EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
         EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
 
         // Another patch later: the first copy stays, and the second gets a name of its own.
         WriteBytes(path, "another patch");
-        SwitchTo(c.version, m_state, m_view);
+        EXPECT_TRUE(SwitchTo(c.version, m_state));
         EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
         EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
         EXPECT_EQ(ReadBytes(path + ".2.bak"), "another patch");
 
         // The player puts the first one back and switches again: its copy is there already.
         WriteBytes(path, c.own);
-        SwitchTo(c.version, m_state, m_view);
+        EXPECT_TRUE(SwitchTo(c.version, m_state));
         EXPECT_FALSE(Exists(path + ".3.bak"));
     }
     // Files that are ours, and the marker, get no copy.
     EmptyGameFolder();
     Install20();
     WriteBytes(m_game / "on.ini", "player's marker");
-    SwitchTo(GameVersion::V20B, m_state, m_view);
-    SwitchTo(GameVersion::V20, m_state, m_view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
     const auto contents = FolderContents(m_game.Path());
     EXPECT_EQ(contents.size(), 2u) << NamesIn(contents);  // Empires2.exe and age.dll only
 }
@@ -226,24 +219,24 @@ TEST_F(GameFileSwitchTest, ReplacedFileKeepsHiddenSystemAndArchive)
             ADD_FAILURE() << "this file system does not keep these attributes";
             continue;
         }
-        SwitchTo(GameVersion::V20B, m_state, m_view);
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
         EXPECT_TRUE(HoldsBytes(addon, Entry(kPayloadAddon)));
         EXPECT_EQ(AttributesOf(addon), attributes);
     }
     // Any write sets the archive bit, so that backup programs see the new file.
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_HIDDEN);
     if (AttributesOf(m_game / "age.dll") == FILE_ATTRIBUTE_HIDDEN) {
-        SwitchTo(GameVersion::V20, m_state, m_view);
+        EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
         WriteBytes(m_game / "Empires2.exe", "the player's own");  // something to write
         SetFileAttributesA((m_game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_SYSTEM);
-        SwitchTo(GameVersion::V20, m_state, m_view);
+        EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
         EXPECT_EQ(AttributesOf(m_game / "Empires2.exe"), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
     }
     // Read-only still refuses.
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
     WriteBytes(m_game / "age.dll", "old add-on");
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_EQ(FailureOf(GameVersion::V20B, m_state, m_view),
+    EXPECT_EQ(FailureOf(GameVersion::V20B, m_state),
               EFCreateError(m_game / "age.dll", ERROR_ACCESS_DENIED).what());
     EXPECT_EQ(ReadBytes(m_game / "age.dll"), "old add-on");
 }
@@ -262,11 +255,11 @@ TEST_F(GameFileSwitchTest, GameFolderNearTheLengthLimitSwitches)
         WriteBytes(state.GameExePath, "a player's own executable");
         WriteBytes(state.AddonPath, Entry(kPayloadMarker));  // a known entry: no .bak to make
 
-        SwitchTo(GameVersion::V20B, state, m_view);
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, state));
         EXPECT_TRUE(HoldsBytes(state.GameExePath, Entry(kPayload20aExe)));
         EXPECT_TRUE(HoldsBytes(state.AddonPath, Entry(kPayloadAddon)));
         EXPECT_EQ(ReadBytes(state.MarkerPath), "onon");
-        SwitchTo(GameVersion::V20, state, m_view);
+        EXPECT_TRUE(SwitchTo(GameVersion::V20, state));
         EXPECT_TRUE(HoldsBytes(state.GameExePath, Entry(kPayload20Exe)));
         EXPECT_EQ(ReadBytes(state.GameExePath + ".bak"), "a player's own executable");
         EXPECT_EQ(FolderContents(folder).size(), 3u) << NamesIn(FolderContents(folder));
@@ -303,7 +296,7 @@ TEST_F(GameFileSwitchTest, LeftoversOfAKilledRunGoAndOtherFilesStay)
         if (c.isStartUp)
             TryFinishInterruptedSwitch(GameFilesOf(m_state));
         else
-            SwitchTo(GameVersion::V20, m_state, m_view);
+            EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
         auto expected = players;
         expected["Empires2.exe"] = Entry(kPayload20Exe);
         EXPECT_TRUE(FolderHolds(m_game.Path(), expected));
@@ -452,13 +445,12 @@ TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEvery
             held.emplace(journal);
             EXPECT_TRUE(held->IsHeld());
         }
-        const std::string failure = FailureOf(GameVersion::V20A, m_state, m_view);
+        const std::string failure = FailureOf(GameVersion::V20A, m_state);
         TryFinishInterruptedSwitch(GameFilesOf(m_state));  // at start-up: nothing either
         held.reset();
         EXPECT_EQ(failure, EJournalUnreadable(journal, c.error).what());
         EXPECT_TRUE(FolderHolds(m_game.Path(), before));
     }
-    EXPECT_TRUE(m_view.infos.empty());
 }
 
 // A power cut before the journal reached the disk leaves it short or zeroed: whatever part
@@ -652,7 +644,6 @@ TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
     DeleteFileA((game / "link-probe").c_str());
     AppState state;
     DeriveGameFiles(state, game.Path() + "\\");
-    FakeView view;
 
     const std::string own = "a player's own executable";
     WriteBytes(state.GameExePath, own);
@@ -663,9 +654,9 @@ TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
     auto v20 = v20b;
     v20.erase("on.ini");
     v20["Empires2.exe"] = Entry(kPayload20Exe);
-    SwitchTo(GameVersion::V20B, state, view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, state));
     EXPECT_TRUE(FolderHolds(game.Path(), v20b));
-    SwitchTo(GameVersion::V20, state, view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20, state));
     EXPECT_TRUE(FolderHolds(game.Path(), v20));
 
     // The faults: a running game, and a reader's view that lets the executable open but not
@@ -680,7 +671,7 @@ TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
         HeldFile holder(state.GameExePath, fault.holder);
         ASSERT_TRUE(holder.IsHeld());
         try {
-            SwitchTo(GameVersion::V20B, state, view);
+            EXPECT_TRUE(SwitchTo(GameVersion::V20B, state));
             ADD_FAILURE() << "the switch went through";
         } catch (const EFCreateError& failure) {
             EXPECT_EQ(failure.SystemError(), fault.error) << failure.what();
@@ -704,14 +695,13 @@ TEST(FatDrive, ReadOnlyExecutableStopsTheSwitch)
     TempFolder game("U:");
     AppState state;
     DeriveGameFiles(state, game.Path() + "\\");
-    FakeView view;
     WriteBytes(state.GameExePath, Entry(kPayload20Exe));
     SetFileAttributesA(state.GameExePath.c_str(), FILE_ATTRIBUTE_READONLY);
     if (!(AttributesOf(state.GameExePath) & FILE_ATTRIBUTE_READONLY))
         GTEST_SKIP() << "the driver that mounts U: keeps no read-only bit (FAT itself does)";
     const auto before = FolderContents(game.Path());
     try {
-        SwitchTo(GameVersion::V20B, state, view);
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, state));
         ADD_FAILURE() << "the switch went through";
     } catch (const EFCreateError& failure) {
         EXPECT_EQ(failure.SystemError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << failure.what();
@@ -780,7 +770,6 @@ TEST_F(GameFileSwitchTest, EachFaultStopsEveryVersionAndLeavesTheFolderAsItWas)
             WriteBytes(addon, "a player's own add-on");
         WriteBytes(marker, "an older marker");
         const auto before = FolderContents(m_game.Path());
-        m_view.infos.clear();
 
         AppState state = m_state;
         if (c.fault == Fault::GameFolderGone)
@@ -800,15 +789,13 @@ TEST_F(GameFileSwitchTest, EachFaultStopsEveryVersionAndLeavesTheFolderAsItWas)
         if (c.fault == Fault::MarkerReadOnly)
             SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_READONLY);
 
-        EXPECT_EQ(FailureOf(c.version, state, m_view), c.expected);
+        EXPECT_EQ(FailureOf(c.version, state), c.expected);
         holder.reset();  // let go first: a held file cannot be read here
         if (c.expected == switched) {
-            EXPECT_EQ(m_view.infos.size(), 1u);
             EXPECT_EQ(VersionInPlace(m_state), c.version);
             continue;
         }
-        EXPECT_TRUE(m_view.infos.empty());
-        EXPECT_FALSE(Exists(gone));
+            EXPECT_FALSE(Exists(gone));
         // A failure while replacing comes after the player's add-on was copied; the copy stays.
         auto expectedAfter = before;
         if (c.fault == Fault::ExecutableMapped && c.version == GameVersion::V20B)

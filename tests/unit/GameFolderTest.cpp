@@ -1,19 +1,32 @@
-// Choosing the game folder, with the folder dialog answered by the test.
+// Choosing the game folder: where the folder dialog opens, and what the answer does.
 #include "core/Errors.h"
 #include "core/GameFiles.h"
 #include "core/GameFolder.h"
 
-#include "FakeView.h"
 #include "Files.h"
 #include "InstallerRegistry.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
-constexpr char kAccepted[] = "Ruta actualizada";
-constexpr char kRefused[] = "El directorio seleccionado no contiene Age of Empires, seleccione otro";
+
+// One choice as the window makes it, the dialog answered by the test (nothing: cancelled).
+struct Choice {
+    std::string preselected;  // the folder the dialog opened on
+    bool isStored = false;
+};
+Choice Choose(AppState& state, const std::optional<std::string>& answer)
+{
+    Choice choice;
+    choice.preselected = FolderToBrowseFrom(state);
+    choice.isStored = UseChosenFolder(state, answer);
+    return choice;
 }
+
+}  // namespace
 
 class GameFolderTest : public ::testing::Test {
 protected:
@@ -29,7 +42,6 @@ protected:
     TempFolder m_program;
     TempFolder m_root;
     AppState m_state;
-    FakeView m_view;
 };
 
 TEST_F(GameFolderTest, FirstUseCancelledIsRefusedAndStoresNothing)
@@ -41,62 +53,54 @@ TEST_F(GameFolderTest, FirstUseCancelledIsRefusedAndStoresNothing)
     const bool isRootFree = !Exists(atTheRoot);
     if (isRootFree)
         WriteBytes(atTheRoot, "a game at the root");
-    m_view.answers = {std::nullopt};
-    ChooseGameFolder(m_state, m_view);
+    const Choice choice = Choose(m_state, std::nullopt);
+    const bool holdsNothing = !HoldsGame("");
     if (isRootFree)
         DeleteFileA(atTheRoot.c_str());
-    EXPECT_EQ(m_view.preselected, std::vector<std::string>{""});
-    EXPECT_EQ(m_view.dialogTitles, std::vector<std::string>{"Seleccionar directorio AOK"});
-    EXPECT_EQ(m_view.infos, std::vector<std::string>{kRefused});
+    EXPECT_EQ(choice.preselected, "");
+    EXPECT_FALSE(choice.isStored);
     EXPECT_FALSE(Exists(m_program / "aok.ini"));
-    EXPECT_EQ(m_view.pathBox, "Edit1");
-    EXPECT_FALSE(HoldsGame(""));
+    EXPECT_EQ(m_state.StoredGamePath, "");
+    EXPECT_TRUE(holdsNothing);
 }
 
 TEST_F(GameFolderTest, FolderWithTheGameIsStoredShownAndPrepared)
 {
     WriteBytes(m_root / "AoK\\age.dll", "dll");
     SetFileAttributesA((m_root / "AoK\\age.dll").c_str(), FILE_ATTRIBUTE_READONLY);
-    m_view.answers = {m_root / "AoK"};
-    ChooseGameFolder(m_state, m_view);
+    EXPECT_TRUE(Choose(m_state, m_root / "AoK").isStored);
 
     const std::string stored = m_root / "AoK\\";
     EXPECT_EQ(Ini(), "[Ruta]\r\nPath=" + stored + "\r\n");
     EXPECT_EQ(m_state.StoredGamePath, stored);
-    EXPECT_EQ(m_view.pathBox, stored);
     EXPECT_EQ(m_state.GameExePath, stored + "Empires2.exe");
     EXPECT_EQ(m_state.AddonPath, stored + "age.dll");
     EXPECT_EQ(m_state.MarkerPath, stored + "on.ini");
     EXPECT_FALSE(AttributesOf(m_root / "AoK\\age.dll") & FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(m_view.infos, std::vector<std::string>{kAccepted});
 }
 
 TEST_F(GameFolderTest, FolderWithoutTheGameChangesNothingButTheChoice)
 {
-    m_view.answers = {m_root / "AoK", m_root / "Other"};
-    ChooseGameFolder(m_state, m_view);
+    EXPECT_TRUE(Choose(m_state, m_root / "AoK").isStored);
     const AppState before = m_state;
     const std::string iniBefore = Ini();
 
-    ChooseGameFolder(m_state, m_view);
+    EXPECT_FALSE(Choose(m_state, m_root / "Other").isStored);
     EXPECT_EQ(m_state.StoredGamePath, before.StoredGamePath);
     EXPECT_EQ(m_state.GameExePath, before.GameExePath);
-    EXPECT_EQ(m_view.pathBox, before.StoredGamePath);
     EXPECT_EQ(Ini(), iniBefore);
     EXPECT_EQ(m_state.ChosenFolder, m_root / "Other");
-    EXPECT_EQ(m_view.infos, (std::vector<std::string>{kAccepted, kRefused}));
 }
 
 TEST_F(GameFolderTest, CancelAfterAChoiceTakesThatFolderAgain)
 {
-    m_view.answers = {m_root / "AoK", std::nullopt};
-    ChooseGameFolder(m_state, m_view);
+    EXPECT_TRUE(Choose(m_state, m_root / "AoK").isStored);
     DeleteFileA((m_program / "aok.ini").c_str());
 
-    ChooseGameFolder(m_state, m_view);
-    EXPECT_EQ(m_view.preselected.back(), m_root / "AoK");  // the dialog opened on it
+    const Choice again = Choose(m_state, std::nullopt);
+    EXPECT_EQ(again.preselected, m_root / "AoK");  // the dialog opened on it
+    EXPECT_TRUE(again.isStored);
     EXPECT_EQ(Ini(), "[Ruta]\r\nPath=" + (m_root / "AoK\\") + "\r\n");
-    EXPECT_EQ(m_view.infos, (std::vector<std::string>{kAccepted, kAccepted}));
 }
 
 TEST_F(GameFolderTest, RememberedFolderDeletedSinceIsNotPreselected)
@@ -104,16 +108,13 @@ TEST_F(GameFolderTest, RememberedFolderDeletedSinceIsNotPreselected)
     CreateDirectoryA((m_root / "Gone").c_str(), nullptr);
     m_state.ChosenFolder = m_root / "Gone";
     RemoveDirectoryA((m_root / "Gone").c_str());
-    m_view.answers = {std::nullopt};
-    ChooseGameFolder(m_state, m_view);
-    EXPECT_EQ(m_view.preselected, std::vector<std::string>{""});
+    EXPECT_EQ(Choose(m_state, std::nullopt).preselected, "");
     EXPECT_EQ(m_state.ChosenFolder, "");
 }
 
 TEST_F(GameFolderTest, UnwritableSettingsFileKeepsTheOldPath)
 {
-    m_view.answers = {m_root / "AoK"};
-    ChooseGameFolder(m_state, m_view);
+    EXPECT_TRUE(Choose(m_state, m_root / "AoK").isStored);
     const AppState before = m_state;
 
     // A folder in the file's place: Wine run as root would write a read-only file.
@@ -121,18 +122,15 @@ TEST_F(GameFolderTest, UnwritableSettingsFileKeepsTheOldPath)
     CreateDirectoryA((m_program / "aok.ini").c_str(), nullptr);
     CreateDirectoryA((m_root / "AoK2").c_str(), nullptr);
     WriteBytes(m_root / "AoK2\\empires2.exe", "game");
-    m_view.answers = {m_root / "AoK2"};
     try {
-        ChooseGameFolder(m_state, m_view);
+        Choose(m_state, m_root / "AoK2");
         ADD_FAILURE() << "no failure";
     } catch (const EIniFileException& failure) {
         EXPECT_EQ(std::string(failure.what()), "Unable to write to " + (m_program / "aok.ini"));
     }
     EXPECT_EQ(m_state.StoredGamePath, before.StoredGamePath);
     EXPECT_EQ(m_state.GameExePath, before.GameExePath);
-    EXPECT_EQ(m_view.pathBox, before.StoredGamePath);
     EXPECT_EQ(m_state.ChosenFolder, m_root / "AoK2");
-    EXPECT_EQ(m_view.infos, std::vector<std::string>{kAccepted});  // no second box
 }
 
 // A newcomer's dialog opens where the game's installer put the game, and only opens there.
@@ -163,21 +161,17 @@ TEST_F(GameFolderTest, DialogOpensOnTheFolderTheInstallerRecorded)
         record.Set("EXE Path", c.exePath);
         AppState state;
         state.ProgramFolder = m_program.Path() + "\\";
-        FakeView view;
-        view.answers = {std::nullopt};
-        ChooseGameFolder(state, view);
-        EXPECT_EQ(view.preselected, std::vector<std::string>{c.preselected});
+        const Choice choice = Choose(state, std::nullopt);
+        EXPECT_EQ(choice.preselected, c.preselected);
         // Cancel chooses nothing, whatever the dialog opened on.
-        EXPECT_EQ(view.infos, std::vector<std::string>{kRefused});
+        EXPECT_FALSE(choice.isStored);
         EXPECT_EQ(state.ChosenFolder, "");
         EXPECT_FALSE(Exists(m_program / "aok.ini"));
     }
 
     // OK on it stores it, as any choice.
     record.Set("InstallationDirectory", game);
-    m_view.answers = {game};
-    ChooseGameFolder(m_state, m_view);
-    EXPECT_EQ(m_view.preselected, std::vector<std::string>{game});
+    EXPECT_EQ(Choose(m_state, game).preselected, game);
     EXPECT_EQ(Ini(), "[Ruta]\r\nPath=" + game + "\\\r\n");
 
     // A player whose stored folder holds the game, or who has chosen in this run, is not
@@ -188,13 +182,9 @@ TEST_F(GameFolderTest, DialogOpensOnTheFolderTheInstallerRecorded)
     AppState stored;
     stored.ProgramFolder = m_program.Path() + "\\";
     stored.StoredGamePath = m_state.StoredGamePath;
-    FakeView view;
-    view.answers = {std::nullopt};
-    ChooseGameFolder(stored, view);
-    EXPECT_EQ(view.preselected, std::vector<std::string>{game});
+    const Choice choice = Choose(stored, std::nullopt);
+    EXPECT_EQ(choice.preselected, game);
+    EXPECT_FALSE(choice.isStored);
     EXPECT_EQ(stored.ChosenFolder, "");
-    EXPECT_EQ(view.infos, std::vector<std::string>{kRefused});
-    m_view.answers = {std::nullopt};
-    ChooseGameFolder(m_state, m_view);
-    EXPECT_EQ(m_view.preselected.back(), game);
+    EXPECT_EQ(Choose(m_state, std::nullopt).preselected, game);
 }

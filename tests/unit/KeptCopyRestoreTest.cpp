@@ -10,7 +10,6 @@
 #include "core/SwitchJournal.h"
 #include "core/SwitchRecovery.h"
 
-#include "FakeView.h"
 #include "Files.h"
 #include "Helpers.h"
 #include "TempFolder.h"
@@ -22,6 +21,8 @@
 
 namespace {
 
+using Names = std::vector<std::string>;
+
 // A game folder at 2.0B, whose files a switch keeps copies of as a player meets them.
 class KeptCopyRestoreTest : public ::testing::Test {
 protected:
@@ -32,8 +33,7 @@ protected:
         m_state.StoredGamePath = m_game.Path() + "\\";
         DeriveGameFiles(m_state, m_state.StoredGamePath);
         WriteBytes(m_game / "Empires2.exe", Entry(kPayload20Exe));
-        SwitchTo(GameVersion::V20B, m_state, m_view);
-        m_view.infos.clear();
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
     }
     // The player puts their own file in place and switches: the switch keeps a copy of it.
     // The file's own date says nothing of when it was kept: a patch may be years old.
@@ -41,14 +41,13 @@ protected:
     {
         WriteBytes(m_game / file, bytes);
         EXPECT_TRUE(SetLastWrite(m_game / file, lastWrite));
-        SwitchTo(GameVersion::V20B, m_state, m_view);
-        m_view.infos.clear();
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
         Sleep(50);  // copies kept in one go would share their creation time
     }
     std::string FailureOfRestore()
     {
         try {
-            RestoreKeptCopies(m_state, m_view);
+            (void)RestoreKeptCopies(m_state);
         } catch (const std::exception& failure) {
             return failure.what();
         }
@@ -57,7 +56,6 @@ protected:
 
     TempFolder m_game;
     AppState m_state;
-    FakeView m_view;
 };
 
 void Link(const std::string& name, const std::string& existing)
@@ -78,25 +76,22 @@ TEST_F(KeptCopyRestoreTest, NewestCopyOfEachFileComesBackAndOlderOnesStay)
     KeepCopy("age.dll", "own add-on");
     EXPECT_TRUE(HasKeptCopy(m_state));
 
-    EXPECT_TRUE(RestoreKeptCopies(m_state, m_view));
+    EXPECT_EQ(RestoreKeptCopies(m_state), (Names{"Empires2.exe", "age.dll"}));
     EXPECT_TRUE(FolderHolds(m_game.Path(), {{"Empires2.exe", "fourth patch"},
                                             {"Empires2.exe.bak", "first patch"},
                                             {"Empires2.exe.3.bak", "third patch"},
                                             {"age.dll", "own add-on"},
                                             {"on.ini", Entry(kPayloadMarker)}}));
-    EXPECT_EQ(m_view.infos, std::vector<std::string>{"Restaurados: Empires2.exe, age.dll"});
+    EXPECT_EQ(RestoredText({"Empires2.exe", "age.dll"}), "Restaurados: Empires2.exe, age.dll");
 
     // Again: the file in place has no copy of its own, so it is kept first, and the next
     // newest copy comes back; age.dll has none left.
-    m_view.infos.clear();
-    EXPECT_TRUE(RestoreKeptCopies(m_state, m_view));
+    EXPECT_EQ(RestoreKeptCopies(m_state), Names{"Empires2.exe"});
     EXPECT_TRUE(FolderHolds(m_game.Path(), {{"Empires2.exe", "third patch"},
                                             {"Empires2.exe.bak", "first patch"},
                                             {"Empires2.exe.2.bak", "fourth patch"},
                                             {"age.dll", "own add-on"},
                                             {"on.ini", Entry(kPayloadMarker)}}));
-    EXPECT_EQ(m_view.infos.size(), 1u);
-    EXPECT_EQ(m_view.infos.back(), "Restaurados: Empires2.exe");
 }
 
 TEST_F(KeptCopyRestoreTest, RestoredFileIsTheKeptCopyWithItsAttributes)
@@ -121,7 +116,7 @@ TEST_F(KeptCopyRestoreTest, RestoredFileIsTheKeptCopyWithItsAttributes)
             ASSERT_TRUE(DeleteFileA(path.c_str()));
         }
 
-        EXPECT_TRUE(RestoreKeptCopies(m_state, m_view));
+        EXPECT_EQ(RestoreKeptCopies(m_state), Names{c.file});
         EXPECT_EQ(ReadBytes(path), "the player's own file");
         EXPECT_EQ(AttributesOf(path), copyAttributes);
         EXPECT_FALSE(Exists(copy));
@@ -150,10 +145,8 @@ TEST_F(KeptCopyRestoreTest, NothingToRestoreLeavesTheFolderAsItIs)
         const auto before = FolderContents(m_game.Path());
         EXPECT_EQ(HasKeptCopy(m_state), c.hasCopy);
 
-        EXPECT_FALSE(RestoreKeptCopies(m_state, m_view));
-        EXPECT_EQ(m_view.infos, std::vector<std::string>{kNothingToRestoreText});
+        EXPECT_TRUE(RestoreKeptCopies(m_state).empty());
         EXPECT_TRUE(FolderHolds(m_game.Path(), before));
-        m_view.infos.clear();
     }
     // A folder without the game has nothing of the program's to restore.
     ASSERT_TRUE(DeleteFileA(m_state.GameExePath.c_str()));
@@ -176,9 +169,8 @@ TEST_F(KeptCopyRestoreTest, FailureHalfwayPutsEveryFileBackAndLosesNone)
         EXPECT_EQ(FailureOfRestore(), EFCreateError(m_game / "age.dll", ERROR_ACCESS_DENIED).what());
     }
     EXPECT_TRUE(FolderHolds(m_game.Path(), before));
-    EXPECT_TRUE(m_view.infos.empty());
 
-    EXPECT_TRUE(RestoreKeptCopies(m_state, m_view));
+    EXPECT_EQ(RestoreKeptCopies(m_state), (Names{"Empires2.exe", "age.dll"}));
     EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), "own executable");
     EXPECT_EQ(ReadBytes(m_game / "age.dll"), "own add-on");
 }
@@ -279,20 +271,19 @@ TEST(FatDriveRestore, RestoreAndItsRollbackOnADriveWithoutHardLinks)
     AppState state;
     state.StoredGamePath = game.Path() + "\\";
     DeriveGameFiles(state, state.StoredGamePath);
-    FakeView view;
     WriteBytes(state.GameExePath, "own executable");
     WriteBytes(state.AddonPath, "own add-on");
-    SwitchTo(GameVersion::V20B, state, view);  // keeps both as .bak
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, state));  // keeps both as .bak
     const auto before = FolderContents(game.Path());
     ASSERT_EQ(before.at("age.dll.bak"), "own add-on");
     {
         HeldFile reader(state.AddonPath, "--map");
         ASSERT_TRUE(reader.IsHeld());
-        EXPECT_THROW(RestoreKeptCopies(state, view), EFCreateError);
+        EXPECT_THROW((void)RestoreKeptCopies(state), EFCreateError);
     }
     EXPECT_TRUE(FolderHolds(game.Path(), before));
 
-    EXPECT_TRUE(RestoreKeptCopies(state, view));
+    EXPECT_EQ(RestoreKeptCopies(state), (Names{"Empires2.exe", "age.dll"}));
     EXPECT_TRUE(FolderHolds(game.Path(), {{"Empires2.exe", "own executable"},
                                           {"age.dll", "own add-on"},
                                           {"on.ini", Entry(kPayloadMarker)}}));

@@ -12,7 +12,6 @@
 #include "core/SwitchRecovery.h"
 #include "core/VirtualStore.h"
 
-#include "FakeView.h"
 #include "Files.h"
 #include "Helpers.h"
 #include "TempFolder.h"
@@ -48,7 +47,6 @@ protected:
 
     TempFolder m_game;
     AppState m_state;
-    FakeView m_view;
 };
 
 }  // namespace
@@ -60,16 +58,15 @@ TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingEachNewFileForAMomentDoesNotSt
     const GameVersion route[] = {GameVersion::V20B, GameVersion::V20A, GameVersion::V20, GameVersion::V20B,
                              GameVersion::V20};
     for (const GameVersion version : route) {
-        SwitchTo(version, m_state, m_view);
+        EXPECT_TRUE(SwitchTo(version, m_state));
         EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(version)));
         Sleep(100);  // the player's next click: the scanner has the new files open by then
     }
-    EXPECT_EQ(m_view.infos.size(), std::size(route));
 }
 
 TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingLongerThanTheWaitFailsCleanlyNamingTheFile)
 {
-    SwitchTo(GameVersion::V20A, m_state, m_view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20A, m_state));
     const auto before = FolderContents(m_game.Path());
     std::string failure;
     {
@@ -77,7 +74,7 @@ TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingLongerThanTheWaitFailsCleanlyN
         // machine stretches well past any hold measured on a clock.
         HeldFile scanner(m_game.Path(), "--scan-until-killed");
         ASSERT_TRUE(scanner.IsHeld());
-        failure = FailureOf(GameVersion::V20, m_state, m_view);
+        failure = FailureOf(GameVersion::V20, m_state);
         // The game files are the old version's at once; only side files such as the journal
         // may stay while the scanner holds them, for the next start to take away.
         EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), before.at("Empires2.exe"));
@@ -87,7 +84,6 @@ TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingLongerThanTheWaitFailsCleanlyN
     EXPECT_NE(failure.find("\"" + m_game.Path() + "\\Empires2.ex"), std::string::npos) << failure;
     TryFinishInterruptedSwitch(GameFilesOf(m_state));  // the next start
     EXPECT_TRUE(FolderHolds(m_game.Path(), before));
-    EXPECT_EQ(m_view.infos, std::vector<std::string>{"Cambiado a Empires 2.0A!"});
 }
 
 // Another user's session or another PC on a shared folder: no mutex of this session tells
@@ -106,15 +102,16 @@ TEST_F(SwitchOnPlayersMachinesTest, CopyInAnotherSessionIsWaitedFor)
             Sleep(700);
             otherSession.Kill();
         });
-        SwitchTo(GameVersion::V20B, m_state, m_view);
+        std::vector<DWORD> waits;
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state, [&waits](DWORD waitedMs) { waits.push_back(waitedMs); }));
         finish.join();
+        EXPECT_FALSE(waits.empty());
     }
-    EXPECT_FALSE(m_view.waits.empty());
     EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(GameVersion::V20B)));
 
     // One that a power cut left behind is taken over, and goes with the switch.
     WriteBytes(lockFile, "");
-    SwitchTo(GameVersion::V20, m_state, m_view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
     EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(GameVersion::V20)));
 }
 
@@ -183,20 +180,20 @@ TEST_F(VirtualStoreTest, StaleCopyOfTheMarkerGoesWithEverySwitch)
 
     for (const GameVersion version : {GameVersion::V20B, GameVersion::V20, GameVersion::V20A}) {
         WriteBytes(m_shadow, "onon");  // left by an older tool: the game would run as 2.0B
-        SwitchTo(version, m_state, m_view);
+        EXPECT_TRUE(SwitchTo(version, m_state));
         EXPECT_FALSE(Exists(m_shadow));
         EXPECT_TRUE(FolderHolds(m_gameFolder, FilesOf(version)));
         EXPECT_EQ(FolderContents(m_shadow.substr(0, m_shadow.size() - 7)).size(), 0u);
     }
 
     // A switch that fails after the real marker is gone puts both copies back.
-    SwitchTo(GameVersion::V20B, m_state, m_view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
     WriteBytes(m_shadow, "stale");
     const auto before = FolderContents(m_gameFolder);
     {
         HeldFile reader(m_shadow);
         ASSERT_TRUE(reader.IsHeld());
-        EXPECT_EQ(FailureOf(GameVersion::V20, m_state, m_view),
+        EXPECT_EQ(FailureOf(GameVersion::V20, m_state),
                   EFDeleteError(m_shadow, ERROR_SHARING_VIOLATION).what());
     }
     EXPECT_TRUE(FolderHolds(m_gameFolder, before));
@@ -206,7 +203,7 @@ TEST_F(VirtualStoreTest, StaleCopyOfTheMarkerGoesWithEverySwitch)
     {
         HeldFile runningGame(m_state.GameExePath);
         ASSERT_TRUE(runningGame.IsHeld());
-        EXPECT_NE(FailureOf(GameVersion::V20, m_state, m_view), "");
+        EXPECT_NE(FailureOf(GameVersion::V20, m_state), "");
     }
     EXPECT_TRUE(FolderHolds(m_gameFolder, before));
     EXPECT_TRUE(FolderHolds(m_shadow.substr(0, m_shadow.size() - 7), {{"on.ini", "stale"}}));

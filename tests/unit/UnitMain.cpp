@@ -6,7 +6,6 @@
 #include "core/SwitchLock.h"
 
 #include "ChildProcesses.h"
-#include "FakeView.h"
 #include "Files.h"
 
 #include <gtest/gtest.h>
@@ -192,27 +191,25 @@ bool RunHelperMode(int argc, char** argv)
             ExitProcess(2);
         AppState state;
         DeriveGameFiles(state, std::string(argv[2]) + "\\");
-        FakeView view;
         SetEvent(ready);
         for (LONG firstRound = kFirstRound;; firstRound = 0) {
             *step = LONG(SwitchStep::To20B) | firstRound;
-            SwitchTo(GameVersion::V20B, state, view);
+            (void)SwitchTo(GameVersion::V20B, state);
             *step = LONG(SwitchStep::To20);
-            SwitchTo(GameVersion::V20, state, view);
+            (void)SwitchTo(GameVersion::V20, state);
             *step = LONG(SwitchStep::FailingTo20B);
             {
                 const MappedView mapped(state.GameExePath);
                 if (!mapped.IsMapped())
                     ExitProcess(3);
                 try {
-                    SwitchTo(GameVersion::V20B, state, view);
+                    (void)SwitchTo(GameVersion::V20B, state);
                     ExitProcess(4);  // the mapped executable was replaced after all
                 } catch (const std::exception&) {
                 }
             }
             *step = LONG(SwitchStep::To20A);
-            SwitchTo(GameVersion::V20A, state, view);
-            view.infos.clear();
+            (void)SwitchTo(GameVersion::V20A, state);
         }
     }
     return false;

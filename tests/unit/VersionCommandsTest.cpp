@@ -4,7 +4,6 @@
 #include "core/GameVersion.h"
 #include "core/PayloadStore.h"
 
-#include "FakeView.h"
 #include "Files.h"
 #include "TempFolder.h"
 
@@ -17,32 +16,31 @@ protected:
 
     TempFolder m_game;
     AppState m_state;
-    FakeView m_view;
 };
 
 TEST_F(VersionCommandsTest, EachVersionLeavesItsSetOfFiles)
 {
-    SwitchTo(GameVersion::V20B, m_state, m_view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
     EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
 
-    SwitchTo(GameVersion::V20A, m_state, m_view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20A, m_state));
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
     EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));  // the add-on stays
     EXPECT_FALSE(Exists(m_game / "on.ini"));
 
-    SwitchTo(GameVersion::V20B, m_state, m_view);
-    SwitchTo(GameVersion::V20, m_state, m_view);
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
     EXPECT_FALSE(Exists(m_game / "on.ini"));
 
-    SwitchTo(GameVersion::V20, m_state, m_view);  // twice: writes again, confirms again
+    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));  // twice: writes again, confirms again
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
 
-    EXPECT_EQ(m_view.infos, (std::vector<std::string>{"Cambiado a Empires 2.0B!", "Cambiado a Empires 2.0A!",
-                                                       "Cambiado a Empires 2.0B!", "Cambiado a Empires 2.0!",
-                                                       "Cambiado a Empires 2.0!"}));
+    EXPECT_STREQ(ConfirmationOf(GameVersion::V20), "Cambiado a Empires 2.0!");
+    EXPECT_STREQ(ConfirmationOf(GameVersion::V20A), "Cambiado a Empires 2.0A!");
+    EXPECT_STREQ(ConfirmationOf(GameVersion::V20B), "Cambiado a Empires 2.0B!");
 }
 
 TEST_F(VersionCommandsTest, NoStoredFolderWritesIntoTheCurrentDirectory)
@@ -51,11 +49,10 @@ TEST_F(VersionCommandsTest, NoStoredFolderWritesIntoTheCurrentDirectory)
     DeriveGameFiles(bare, "");
     {
         const CurrentFolderScope current(m_game.Path());
-        SwitchTo(GameVersion::V20B, bare, m_view);
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, bare));
     }
 
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
     EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
-    EXPECT_EQ(m_view.infos, std::vector<std::string>{"Cambiado a Empires 2.0B!"});
 }

@@ -26,11 +26,12 @@ inline void SaveResourceToFile(const char* resourceType, const char* resourceNam
     SwitchGameFiles({{targetPath, resourceName, false}}, {targetPath}, module);
 }
 
-// The message the switch to version throws, or "<no failure>".
-inline std::string FailureOf(GameVersion version, const AppState& state, MainView& view)
+// The message the switch to version throws, or "<no failure>" for a switch to confirm.
+inline std::string FailureOf(GameVersion version, const AppState& state)
 {
     try {
-        SwitchTo(version, state, view);
+        if (!SwitchTo(version, state))
+            return "<no confirmation>";
     } catch (const std::exception& failure) {
         return failure.what();
     }
