@@ -1,16 +1,17 @@
 // CommandLineRun.cpp: runs a command-line switch, question or restore and reports to the console or a box.
 #include "CommandLineRun.h"
 
+#include "PlayerTexts.h"
+
 #include "window/MessageBoxes.h"
 
 #include "core/Errors.h"
-#include "core/GameFiles.h"
+#include "core/FolderChoice.h"
 #include "core/GameFolder.h"
 #include "core/GameVersion.h"
 #include "core/InstalledVersion.h"
 #include "core/KeptCopyRestore.h"
 #include "core/LoadSettings.h"
-#include "core/SettingsFile.h"
 #include "core/SideFiles.h"
 #include "core/SwitchLock.h"
 #include "win32/Handles.h"
@@ -31,24 +32,23 @@ struct Outcome {
     bool isFailure = false;  // shown as an error
 };
 
-// The folder stored in aok.ini beside the program; empty when none is.
-std::string StoredGameFolder()
+// The game folder a command works on: the one given, or else the one stored beside the
+// program, as the window starts with it.
+GameFolder RequestedFolder(const CommandLineRequest& request)
 {
-    return SettingsFile(ProgramFolderOfThisProcess() + kSettingsFileName).Read(kSettingsSection, kSettingsKey, "");
+    return GameFolder(request.folder.empty() ? StoredGameFolderText(ProgramFolderOfThisProcess()) : request.folder);
 }
 
-// The game folder a command works on: the one given, or else the stored one, as the window
-// starts with it. Either must hold the game. Throws with the reason.
-void OpenRequestedFolder(const CommandLineRequest& request, AppState& state)
+// The requested folder, opened as the window opens it at start. It must hold the game:
+// a mistyped folder would otherwise get the game files, and lose its on.ini; with none
+// given or stored they would go into the current folder, which for a batch file run as
+// administrator is the system's own.
+GameFolder OpenRequestedFolder(const CommandLineRequest& request)
 {
-    state.ProgramFolder = ProgramFolderOfThisProcess();
-    state.StoredGamePath = request.folder.empty() ? StoredGameFolder() : request.folder;
-    // A mistyped folder would otherwise get the game files, and lose its on.ini; with none
-    // given or stored they would go into the current folder, which for a batch file run as
-    // administrator is the system's own.
-    if (!HoldsStoredGame(state))
-        throw Exception(kNoGameText);
-    OpenGameFolder(state, state.StoredGamePath);  // as the window does at start
+    const GameFolder requested = RequestedFolder(request);
+    if (!requested.HoldsGame())
+        throw ENoGame();
+    return OpenGameFolder(requested.Text());
 }
 
 // The repeat with administrator rights works on paths the player's programs can change, so
@@ -59,28 +59,25 @@ void OpenRequestedFolder(const CommandLineRequest& request, AppState& state)
 // included; the plain run has the player's own rights, which a link cannot widen.
 bool SwitchWithRights(const CommandLineRequest& request)
 {
-    AppState state;
-    state.ProgramFolder = ProgramFolderOfThisProcess();
-    state.StoredGamePath = FullPathOf(request.folder);
-    const SwitchLock lock(state.StoredGamePath, kSwitchLockWaitMs);
+    const GameFolder requested(FullPathOf(request.folder));
+    const SwitchLock lock(requested.Text(), kSwitchLockWaitMs);
     if (!lock.IsHeld())
         throw ESwitchBusy();
-    const HeldFolderPath heldPath(state.StoredGamePath);
+    const HeldFolderPath heldPath(requested.Text());
     const DWORD holdError = heldPath.Error();
-    if (!HoldsStoredGame(state) || holdError == ERROR_FILE_NOT_FOUND || holdError == ERROR_PATH_NOT_FOUND)
-        throw Exception(kNoGameText);
+    if (!requested.HoldsGame() || holdError == ERROR_FILE_NOT_FOUND || holdError == ERROR_PATH_NOT_FOUND)
+        throw ENoGame();
     if (holdError)
         throw EFCreateError(heldPath.RefusedFolder(), holdError);
-    DeriveGameFiles(state, state.StoredGamePath);
-    const std::vector<std::string> names = NamesASwitchWrites(GameFilesOf(state));
+    const std::vector<std::string> names = NamesASwitchWrites(requested.Files());
     if (const std::optional<std::string> link = FindRedirectingLink(names))
         throw ELinkRefused(*link);
     if (const std::optional<std::string> file = FindFileWithOtherNames(names))
         throw EOtherNameRefused(*file);
-    ReleaseReadOnly(state);
     // Only the game folder: the administrator's profile is not the player's, and the
     // player's own copy of on.ini is the player's process's to take away.
-    return SwitchTo(request.version, state, {}, &lock, SwitchReach::GameFolderOnly);
+    const GameFolder folder = OpenGameFolder(requested.Text(), SwitchReach::GameFolderOnly, &lock);
+    return SwitchTo(request.version, folder, {}, &lock, SwitchReach::GameFolderOnly);
 }
 
 Outcome Switch(const CommandLineRequest& request)
@@ -93,32 +90,28 @@ Outcome Switch(const CommandLineRequest& request)
         if (isElevatedRepeat) {
             isConfirmed = SwitchWithRights(request);
         } else {
-            AppState state;
-            OpenRequestedFolder(request, state);
-            isConfirmed = SwitchTo(request.version, state);
+            isConfirmed = SwitchTo(request.version, OpenRequestedFolder(request));
         }
-        return {0, isConfirmed ? ConfirmationOf(request.version) : ""};
+        return {0, isConfirmed ? SwitchedText(request.version) : ""};
     } catch (const std::exception& failure) {
-        return {1, failure.what(), true};
+        return {1, FailureText(failure), true};
     } catch (...) {
-        return {1, "Unexpected failure", true};
+        return {1, FailureText(nullptr), true};
     }
 }
 
 // Nothing to restore is no failure of the program: its plain line, with exit code 1.
 Outcome Restore(const CommandLineRequest& request)
 {
-    AppState state;
     try {
-        OpenRequestedFolder(request, state);
-        const std::vector<std::string> restored = RestoreKeptCopies(state);
+        const std::vector<std::string> restored = RestoreKeptCopies(OpenRequestedFolder(request));
         if (restored.empty())
             return {1, kNothingToRestoreText};
         return {0, RestoredText(restored)};
     } catch (const std::exception& failure) {
-        return {1, failure.what(), true};
+        return {1, FailureText(failure), true};
     } catch (...) {
-        return {1, "Unexpected failure", true};
+        return {1, FailureText(nullptr), true};
     }
 }
 
@@ -126,10 +119,7 @@ Outcome Restore(const CommandLineRequest& request)
 // left there (the window and the next switch finish that).
 Outcome Status(const CommandLineRequest& request)
 {
-    AppState state;
-    state.StoredGamePath = request.folder.empty() ? StoredGameFolder() : request.folder;
-    DeriveGameFiles(state, state.StoredGamePath);
-    const InstalledVersion version = ReadInstalledVersion(state);
+    const InstalledVersion version = ReadInstalledVersion(RequestedFolder(request));
     if (version == InstalledVersion::NoGame)
         return {1, kNoGameText};
     return {version == InstalledVersion::Unknown ? 1 : 0, InstalledVersionText(version)};

@@ -3,13 +3,14 @@
 #include "Elevation.h"
 
 #include "CommandLineRun.h"
+#include "PlayerTexts.h"
 #include "window/Application.h"
 #include "window/DisabledWindows.h"
 #include "window/MessageBoxes.h"
 #include "window/ShellLibrary.h"
 
 #include "core/CommandLine.h"
-#include "core/GameFiles.h"
+#include "core/GameFolder.h"
 #include "core/SideFiles.h"
 #include "win32/BoundFunction.h"
 #include "win32/FileRetry.h"
@@ -22,8 +23,6 @@
 #include <optional>
 
 namespace {
-
-constexpr char kCannotRepeatText[] = "No se puede repetir el cambio con permisos de administrador";
 
 // advapi32's token functions, loaded where they are needed: the offer is rare.
 struct TokenFunctions {
@@ -83,10 +82,7 @@ std::string ReadResultFile(const std::string& path)
 // another current directory.
 std::string AbsoluteFolder(const std::string& folder)
 {
-    std::string absolute = FullPathOf(folder.empty() ? "." : folder);
-    if (!absolute.empty() && absolute.back() != '\\')
-        absolute += '\\';
-    return absolute;
+    return WithSeparator(FullPathOf(folder.empty() ? "." : folder));
 }
 
 struct ElevatedStart {
@@ -139,15 +135,14 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
     const std::optional<std::string> formatted = FormatSwitchArguments(version, folder, resultPath);
     if (!formatted) {
         DeleteFileA(resultPath);
-        ErrorBox(std::string(kCannotRepeatText) + ": la carpeta \"" + folder +
-                 "\" lleva comillas (\"), que no pueden pasar a la l\xednea de comandos");
+        ErrorBox(CannotRepeatForQuotesText(folder));
         return;
     }
     const ElevatedStart started = StartSelfElevated(shell, *formatted);
     if (!started.isStarted) {
         DeleteFileA(resultPath);
         if (started.error != ERROR_CANCELLED)  // the player said no to the system's prompt
-            ErrorBox(std::string(kCannotRepeatText) + ". " + SystemErrorText(started.error));
+            ErrorBox(CannotRepeatText(started.error));
         return;
     }
     const DWORD exitCode = started.process.IsValid() ? WaitForExitCode(started.process) : 1;
@@ -159,12 +154,10 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
     }
     // The repeat switched only the game folder; the copy of on.ini that the game reads as
     // this player, in this player's profile, is this process's to take away.
-    AppState player;
-    DeriveGameFiles(player, AbsoluteFolder(gameFolder));
-    const std::string shadowMarker = ShadowMarkerOf(player);
+    const std::string shadowMarker = GameFolder(AbsoluteFolder(gameFolder)).ShadowMarker();
     const DWORD error = shadowMarker.empty() ? 0 : DeleteFileRetrying(shadowMarker);
     if (error && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-        ErrorBox(EFDeleteError(shadowMarker, error).what());
+        ErrorBox(FailureText(EFDeleteError(shadowMarker, error)));
     else
         InfoBox(outcome.message);
 }
@@ -192,14 +185,6 @@ bool CanRightsHelp(const std::string& path)
     const FileHandle newFile(CreateFileA(PreparedPathFor(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                          FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     return !newFile.IsValid() && GetLastError() == ERROR_ACCESS_DENIED;
-}
-
-// The offer shown below the failure.
-std::string ElevationQuestion(GameVersion version)
-{
-    return std::string("Trobelin no tiene permisos de administrador para escribir en la carpeta del juego.\r"
-                       "\xbfRepetir el cambio a la versi\xf3n ") +
-           NameOf(version) + " con permisos de administrador?";
 }
 
 }  // namespace
@@ -250,18 +235,16 @@ ElevatedOutcome ReadElevatedOutcome(unsigned long exitCode, const std::string& r
 {
     const std::string message = ReadResultFile(resultPath);
     if (message.empty()) {
-        return {false, exitCode == 0 || exitCode == kResultNotWrittenExitCode
-                           ? "El cambio con permisos de administrador no ha dejado su resultado: "
-                             "compruebe la versi\xf3n del juego"
-                           : "El cambio con permisos de administrador no ha terminado"};
+        return {false, exitCode == 0 || exitCode == kResultNotWrittenExitCode ? kRepeatLeftNoResultText
+                                                                              : kRepeatUnfinishedText};
     }
     return {exitCode == 0, message};
 }
 
-void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const std::string& gameExePath)
+void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const GameFolder& folder)
 {
-    // The folder of the refused file, not the stored path again: a stored "C:\Juegos\AoK"
+    // The folder of the game files, not the stored text again: a stored "C:\Juegos\AoK"
     // names the files "C:\Juegos\AoKEmpires2.exe", and "C:\Juegos\AoK\" would be another folder.
-    if (ErrorQuestionBox(failure.what(), ElevationQuestion(version)))
-        RunElevatedSwitch(version, FolderOf(gameExePath));
+    if (ErrorQuestionBox(FailureText(failure), ElevationQuestion(version)))
+        RunElevatedSwitch(version, FolderOf(folder.ExePath()));
 }

@@ -9,8 +9,8 @@
 // the usual box. The file is named on the command line because an elevated process gets
 // neither our environment nor our console.
 #pragma once
-#include "core/AppState.h"
 #include "core/Errors.h"
+#include "core/GameFolder.h"
 #include "core/GameVersion.h"
 
 #include <string>
@@ -29,8 +29,8 @@ bool IsSystemAccessDenied(const EFCreateError& failure);
 
 // Shows the failure with the offer to repeat the switch as administrator; on Yes runs the
 // repeat, keeping the program's windows disabled meanwhile, and shows its outcome. The
-// repeat gets the folder of gameExePath, the very folder whose file was refused.
-void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const std::string& gameExePath);
+// repeat gets the folder the game files are in, the very folder whose file was refused.
+void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const GameFolder& folder);
 
 // A path on a drive letter mapped to a network share, in its "\\server\share\..." form,
 // which the elevated process can reach (it does not see the player's drive letters); any

@@ -1,6 +1,8 @@
 // FolderDialog.cpp: SHBrowseForFolderA, opened on the folder the program means.
 #include "FolderDialog.h"
 
+#include "PlayerTexts.h"
+
 #include "window/DisabledWindows.h"
 #include "window/ShellItems.h"
 #include "window/ShellLibrary.h"
@@ -113,7 +115,7 @@ bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
     const ShellLibrary& shell = ShellLibrary::Get();
     // A dialog that cannot open is no answer from the player: it must not read as a cancel.
     if (!shell.CanBrowseForFolders())
-        throw Exception("No se puede abrir el di\xe1logo de carpetas de Windows");
+        throw Exception(kNoFolderDialogText);
     char displayName[MAX_PATH] = {};
     Preselection preselection{folder, {}};
 

@@ -1,4 +1,4 @@
-// Links.h: the publishing group's addresses and the about text.
+// Links.h: the publishing group's addresses.
 #pragma once
 #include "TrobelinVersion.h"
 
@@ -13,17 +13,6 @@
 inline constexpr char kWebSiteAddress[] = TROBELIN_WEBSITE_ADDRESS;
 inline constexpr char kWebSiteHost[] = TROBELIN_WEBSITE_HOST;  // shown above the buttons, made by the build
 inline constexpr char kForumAddress[] = TROBELIN_FORUM_ADDRESS;
-
-// Each line ends in a single carriage return, the last one too.
-inline constexpr char kAboutText[] =
-    "\r"
-    "\r"
-    "\r"
-    "Si te ha gustado este programa, pasa por nuestro foro y deja un mensaje\r"
-    "\r"
-    "\r"
-    "Z E R U     R I\r"
-    "A la vanguardia del Age of Kings desde 2001.\r";
 
 // Hands an address to the shell's "open" verb; whether a browser opens is not reported.
 void OpenAddress(const char* address);

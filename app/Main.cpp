@@ -1,6 +1,7 @@
 // Main.cpp: application start: a command-line switch, or the main window and its loop.
 #include "CommandLineRun.h"
 #include "MainWindow.h"
+#include "PlayerTexts.h"
 #include "window/Application.h"
 #include "window/MessageBoxes.h"
 
@@ -14,7 +15,7 @@ constexpr char kProgramName[] = "Trobelin";
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
 {
-    Application::Initialize(instance, kProgramName);
+    Application::Initialize(instance, kProgramName, [](const std::exception* failure) { return FailureText(failure); });
     // With arguments the program switches and ends without its window.
     const CommandLineRequest request = ParseCommandLine(arguments ? arguments : "");
     if (request.kind != CommandLineRequest::Kind::OpenWindow)
@@ -26,7 +27,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
         return Application::Run();
     } catch (const std::exception& failure) {
         // Only a broken executable gets here: the window could not be built at all.
-        ErrorBox(failure.what());
+        ErrorBox(FailureText(failure));
         return 1;
     }
 }

@@ -5,13 +5,13 @@
 #include "Elevation.h"
 #include "FolderDialog.h"
 #include "Links.h"
+#include "PlayerTexts.h"
 #include "window/Application.h"
+#include "window/Guarded.h"
 #include "window/MessageBoxes.h"
 
-#include "window/Guarded.h"
-
 #include "core/Errors.h"
-#include "core/GameFolder.h"
+#include "core/FolderChoice.h"
 #include "core/GameVersion.h"
 #include "core/InstalledVersion.h"
 #include "core/KeptCopyRestore.h"
@@ -25,15 +25,11 @@ namespace {
 constexpr char kWindowClassName[] = "TrobelinMainWindow";
 // A switch waits silently for a moment; longer, the caption says why nothing happens.
 constexpr unsigned long kWaitNoticeAfterMs = 3000;
-constexpr char kWaitingCaption[] = "Trobelin - esperando: otra copia de Trobelin est\xe1 cambiando el juego";
 constexpr char kInstalledVersionLabel[] = "Label4";
 // Posted by the first paint: the installed version is read once the window shows.
 constexpr UINT kShowInstalledVersion = WM_APP + 1;
 // The system menu's own items use the low four bits of their ids and ids from 0xF000 up.
 constexpr UINT kRestoreCommand = 0x0110;
-constexpr char kRestoreItemText[] = "Restaurar archivos originales";
-constexpr char kFolderDialogTitle[] = "Seleccionar directorio AOK";
-constexpr char kFolderStoredText[] = "Ruta actualizada";
 
 struct NamedHandler {
     const char* name;
@@ -126,7 +122,7 @@ void MainWindow::OnCreate()
 {
     AddRestoreItem();
     LoadSettings(m_appState);
-    ShowGamePath(m_appState.StoredGamePath);
+    ShowGamePath(m_appState.Game.Text());
 }
 
 void MainWindow::OnVersion20Click() { SwitchVersion(GameVersion::V20); }
@@ -146,7 +142,7 @@ void MainWindow::OnChooseFolderClick()
         throw;
     }
     if (isStored)
-        ShowGamePath(m_appState.StoredGamePath);
+        ShowGamePath(m_appState.Game.Text());
     ShowInstalledVersion();
     InfoBox(isStored ? kFolderStoredText : kNoGameText);
 }
@@ -162,7 +158,7 @@ void MainWindow::OnRestoreClick()
     std::vector<std::string> restored;
     std::exception_ptr failure;
     try {
-        restored = RestoreKeptCopies(m_appState, [this](DWORD waitedMs) { WaitForOtherCopy(waitedMs); });
+        restored = RestoreKeptCopies(m_appState.Game, [this](DWORD waitedMs) { WaitForOtherCopy(waitedMs); });
     } catch (...) {
         failure = std::current_exception();
     }
@@ -184,7 +180,7 @@ void MainWindow::AddRestoreItem()
 
 void MainWindow::EnableRestoreItem()
 {
-    const UINT state = HasKeptCopy(m_appState) ? MF_ENABLED : MF_GRAYED;
+    const UINT state = HasKeptCopy(m_appState.Game) ? MF_ENABLED : MF_GRAYED;
     EnableMenuItem(GetSystemMenu(Handle(), FALSE), kRestoreCommand, MF_BYCOMMAND | state);
 }
 
@@ -197,7 +193,7 @@ void MainWindow::SwitchVersion(GameVersion version)
     bool isConfirmed = false;
     std::exception_ptr failure;
     try {
-        isConfirmed = SwitchTo(version, m_appState, [this](DWORD waitedMs) { WaitForOtherCopy(waitedMs); });
+        isConfirmed = SwitchTo(version, m_appState.Game, [this](DWORD waitedMs) { WaitForOtherCopy(waitedMs); });
     } catch (...) {
         failure = std::current_exception();
     }
@@ -206,7 +202,7 @@ void MainWindow::SwitchVersion(GameVersion version)
     if (failure)
         ShowSwitchFailure(failure, version);
     else if (isConfirmed)
-        InfoBox(ConfirmationOf(version));
+        InfoBox(SwitchedText(version));
     QuitIfAskedWhileWaiting();
 }
 
@@ -221,7 +217,7 @@ void MainWindow::ShowSwitchFailure(const std::exception_ptr& failure, GameVersio
         } catch (const EFCreateError& refused) {
             if (!IsSystemAccessDenied(refused) || IsRunningAsAdministrator())
                 throw;
-            OfferElevatedSwitch(refused, version, m_appState.GameExePath);
+            OfferElevatedSwitch(refused, version, m_appState.Game);
             ShowInstalledVersion();
         }
     });
@@ -268,7 +264,7 @@ void MainWindow::ShowGamePath(const std::string& text)
 void MainWindow::ShowInstalledVersion()
 {
     if (Control* label = FindControl(kInstalledVersionLabel)) {
-        SetWindowTextA(label->window, InstalledVersionText(ReadInstalledVersion(m_appState)).c_str());
+        SetWindowTextA(label->window, InstalledVersionText(ReadInstalledVersion(m_appState.Game)).c_str());
         FitText(*label);
     }
     EnableRestoreItem();

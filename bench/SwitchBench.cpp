@@ -5,8 +5,7 @@
 // written and flushed, renamed over the targets, the journal deleted); and a 2.0A to 2.0B
 // switch (the executable is already right) against the full one. Every round starts from the same folder state and runs the variants in turn, so
 // the ratios compare times measured side by side in this run.
-#include "core/AppState.h"
-#include "core/GameFiles.h"
+#include "core/GameFolder.h"
 #include "core/GameVersion.h"
 #include "core/PayloadStore.h"
 
@@ -119,8 +118,7 @@ int main(int argc, char** argv)
     const std::string folder = std::string(temp) + "trobelin-bench-" + std::to_string(GetCurrentProcessId()) + "\\";
     CreateDirectoryA(folder.c_str(), nullptr);
 
-    AppState state;
-    DeriveGameFiles(state, folder);
+    const GameFolder game(folder);
     const PayloadEntry exe20 = FindPayloadEntry(kPayloadType, kPayload20Exe);
     const PayloadEntry exe = FindPayloadEntry(kPayloadType, kPayload20aExe);
     const PayloadEntry addon = FindPayloadEntry(kPayloadType, kPayloadAddon);
@@ -128,19 +126,19 @@ int main(int argc, char** argv)
 
     // Version 2.0 or 2.0A installed, without the add-on: every round starts from one.
     auto install = [&](const PayloadEntry& installed) {
-        DeleteFileA(state.AddonPath.c_str());
-        DeleteFileA(state.MarkerPath.c_str());
-        return WritePlain(state.GameExePath, installed);
+        DeleteFileA(game.AddonPath().c_str());
+        DeleteFileA(game.MarkerPath().c_str());
+        return WritePlain(game.ExePath(), installed);
     };
 
     // A switch must write the right bytes before its time means anything.
     for (const PayloadEntry* from : {&exe20, &exe}) {
         install(*from);
-        if (!SwitchTo(GameVersion::V20B, state)) {
+        if (!SwitchTo(GameVersion::V20B, game)) {
             std::printf("switch did not confirm\n");
             return 1;
         }
-        if (!Holds(state.GameExePath, exe) || !Holds(state.AddonPath, addon) || !Holds(state.MarkerPath, marker)) {
+        if (!Holds(game.ExePath(), exe) || !Holds(game.AddonPath(), addon) || !Holds(game.MarkerPath(), marker)) {
             std::printf("switch wrote the wrong bytes\n");
             return 1;
         }
@@ -148,24 +146,24 @@ int main(int argc, char** argv)
 
     install(exe20);
     const SIZE_T before = PrivateBytes();
-    (void)SwitchTo(GameVersion::V20B, state);
+    (void)SwitchTo(GameVersion::V20B, game);
     const SIZE_T after = PrivateBytes();
 
     auto switchTo20B = [&] {
-        (void)SwitchTo(GameVersion::V20B, state);
+        (void)SwitchTo(GameVersion::V20B, game);
         return true;
     };
     auto byRename = [&] {
-        return WriteThroughRename(state.AddonPath, addon) && WriteThroughRename(state.MarkerPath, marker) &&
-               WriteThroughRename(state.GameExePath, exe);
+        return WriteThroughRename(game.AddonPath(), addon) && WriteThroughRename(game.MarkerPath(), marker) &&
+               WriteThroughRename(game.ExePath(), exe);
     };
     auto journaled = [&] {
         return WriteJournaledByHand(folder + "trobelin.jnl",
-                                    {{state.AddonPath, addon}, {state.MarkerPath, marker}, {state.GameExePath, exe}});
+                                    {{game.AddonPath(), addon}, {game.MarkerPath(), marker}, {game.ExePath(), exe}});
     };
     auto plain = [&] {
-        return WritePlain(state.AddonPath, addon) && WritePlain(state.MarkerPath, marker) &&
-               WritePlain(state.GameExePath, exe);
+        return WritePlain(game.AddonPath(), addon) && WritePlain(game.MarkerPath(), marker) &&
+               WritePlain(game.ExePath(), exe);
     };
     std::vector<double> fullTimes, renameTimes, plainTimes, journaledTimes, partialTimes;
     for (int i = 0; i < rounds; ++i) {
@@ -180,7 +178,7 @@ int main(int argc, char** argv)
         install(exe);
         partialTimes.push_back(TimeOf(switchTo20B));
     }
-    if (!Holds(state.GameExePath, exe) || !Holds(state.AddonPath, addon)) {
+    if (!Holds(game.ExePath(), exe) || !Holds(game.AddonPath(), addon)) {
         std::printf("the last switch wrote the wrong bytes\n");
         return 1;
     }
@@ -203,9 +201,9 @@ int main(int argc, char** argv)
                 static_cast<long>((static_cast<long long>(after) - static_cast<long long>(before)) / 1024),
                 static_cast<unsigned long>((addon.size + marker.size + exe.size) / 1024));
 
-    DeleteFileA(state.GameExePath.c_str());
-    DeleteFileA(state.AddonPath.c_str());
-    DeleteFileA(state.MarkerPath.c_str());
+    DeleteFileA(game.ExePath().c_str());
+    DeleteFileA(game.AddonPath().c_str());
+    DeleteFileA(game.MarkerPath().c_str());
     RemoveDirectoryA(folder.c_str());
     return 0;
 }

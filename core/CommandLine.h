@@ -10,8 +10,6 @@
 #include <optional>
 #include <string>
 
-inline constexpr char kUsageText[] = "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status | /restore) [/folder:\"carpeta\"]";
-
 struct CommandLineRequest {
     enum class Kind {
         OpenWindow,  // no "/" option at all: none, or a file dropped on the program's icon

@@ -1,4 +1,4 @@
-// Errors.cpp: message texts of the program's failures.
+// Errors.cpp: the failures' kinds, and the system's texts for its error codes.
 #include "Errors.h"
 
 #include <windows.h>
@@ -6,7 +6,7 @@
 #include <utility>
 
 EResNotFound::EResNotFound(const std::string& resourceName)
-    : Exception("Resource " + resourceName + " not found") {}
+    : Exception("resource " + resourceName + " not found"), m_resourceName(resourceName) {}
 
 namespace {
 
@@ -25,56 +25,71 @@ FileRefusal RefusalOf(unsigned long systemError, bool isOwnRefusal)
     }
 }
 
+// "cannot create file \"C:\\AoK\\Empires2.exe\" (error 32)"
+std::string Described(const char* kind, const std::string& path, unsigned long systemError)
+{
+    return std::string(kind) + " \"" + path + "\" (error " + std::to_string(systemError) + ")";
+}
+
 }  // namespace
 
 EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemError, bool isOwnRefusal)
-    : Exception("Cannot create file \"" + fullPath + "\". " + SystemErrorText(systemError)),
+    : Exception(Described(isOwnRefusal ? "cannot create file, refused on purpose," : "cannot create file", fullPath,
+                          systemError)),
       m_fullPath(fullPath),
       m_systemError(systemError),
       m_refusal(RefusalOf(systemError, isOwnRefusal)) {}
 
-EFCreateError::EFCreateError(std::string message, const std::string& fullPath, unsigned long systemError)
-    : Exception(std::move(message)),
+EFCreateError::EFCreateError(const char* kind, const std::string& fullPath, unsigned long systemError)
+    : Exception(Described(kind, fullPath, systemError)),
       m_fullPath(fullPath),
       m_systemError(systemError),
       m_refusal(RefusalOf(systemError, false)) {}
 
 EJournalUnreadable::EJournalUnreadable(const std::string& fullPath, unsigned long systemError)
-    : EFCreateError("No se puede leer \"" + fullPath + "\", el registro de un cambio de versi\xf3n que qued\xf3 a medias. " +
-                        SystemErrorText(systemError) +
-                        ". Mientras no se pueda leer, Trobelin no cambia nada en la carpeta del juego",
-                    fullPath, systemError) {}
+    : EFCreateError("cannot read the journal", fullPath, systemError) {}
 
 EKeptNameTaken::EKeptNameTaken(const std::string& fullPath)
-    : EFCreateError("Ya hay un archivo \"" + fullPath + "\" que no es de Trobelin. El cambio necesita ese nombre "
-                    "para guardar el archivo del juego mientras lo sustituye: mu\xe9valo a otra carpeta o b\xf3rrelo "
-                    "y pruebe de nuevo",
-                    fullPath, ERROR_ALREADY_EXISTS) {}
+    : EFCreateError("kept name taken by another file", fullPath, ERROR_ALREADY_EXISTS) {}
 
 EFDeleteError::EFDeleteError(const std::string& fullPath, unsigned long systemError)
-    : Exception("No se puede borrar el archivo \"" + fullPath + "\". " + SystemErrorText(systemError)) {}
+    : Exception(Described("cannot delete file", fullPath, systemError)),
+      m_fullPath(fullPath),
+      m_systemError(systemError) {}
 
-ESwitchBusy::ESwitchBusy()
-    : Exception("Otra copia de Trobelin est\xe1 cambiando el juego en este momento. "
-                "Pruebe de nuevo cuando termine") {}
+ESwitchBusy::ESwitchBusy() : Exception("another copy is switching the game folder") {}
 
-EGameFolderNotWhole::EGameFolderNotWhole(const std::string& failure)
-    : Exception(failure + (failure.empty() || static_cast<unsigned char>(failure.back()) <= '.' ? "" : ".") +
-                "\rNo se han podido devolver todos los archivos: la carpeta del juego no est\xe1 completa. "
-                "Trobelin la dejar\xe1 como estaba la pr\xf3xima vez que se abra") {}
+namespace {
+
+std::string DescriptionOf(const std::exception_ptr& failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const std::exception& known) {
+        return known.what();
+    } catch (...) {
+    }
+    return "unknown failure";
+}
+
+}  // namespace
+
+EGameFolderNotWhole::EGameFolderNotWhole(std::exception_ptr cause)
+    : Exception(DescriptionOf(cause) + ", and the game folder is not whole"), m_cause(std::move(cause)) {}
 
 ELinkRefused::ELinkRefused(const std::string& linkPath)
-    : Exception("\"" + linkPath + "\" es un enlace que lleva a otro sitio. Con permisos de administrador "
-                "Trobelin no escribe a trav\xe9s de enlaces que otros programas pueden cambiar") {}
+    : Exception("refused to write through the link \"" + linkPath + "\""), m_linkPath(linkPath) {}
 
 EOtherNameRefused::EOtherNameRefused(const std::string& filePath)
-    : Exception("\"" + filePath + "\" tiene tambi\xe9n otro nombre, que puede estar fuera de la carpeta del juego. "
-                "Con permisos de administrador Trobelin no cambia archivos con m\xe1s de un nombre") {}
+    : Exception("refused to change \"" + filePath + "\", which has another name"), m_filePath(filePath) {}
 
-EWriteError::EWriteError() : Exception("Stream write error") {}
+ENoGame::ENoGame() : Exception("the folder holds no game") {}
+
+EWriteError::EWriteError() : Exception("fewer bytes written than asked") {}
 
 EIniFileException::EIniFileException(const std::string& path)
-    : Exception("Unable to write to " + path) {}
+    : Exception("cannot write \"" + path + "\""), m_path(path) {}
 
 std::string SystemErrorText(unsigned long systemError, unsigned long languageId)
 {

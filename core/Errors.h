@@ -1,21 +1,27 @@
-// Errors.h: the failures a command can end with. The message is what the error box shows.
+// Errors.h: the failures a command can end with. Each kind carries what it is about; the
+// words the player reads are the window's (app/PlayerTexts.h). what() is a short English
+// description, for tests and debuggers, that no player sees.
 #pragma once
 #include <exception>
 #include <string>
 
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message) : m_message(std::move(message)) {}
-    const char* what() const noexcept override { return m_message.c_str(); }
+    explicit Exception(std::string description) : m_description(std::move(description)) {}
+    const char* what() const noexcept override { return m_description.c_str(); }
 
 private:
-    std::string m_message;
+    std::string m_description;
 };
 
 // An embedded entry is missing from the executable.
 class EResNotFound : public Exception {
 public:
     explicit EResNotFound(const std::string& resourceName);
+    const std::string& ResourceName() const { return m_resourceName; }
+
+private:
+    std::string m_resourceName;
 };
 
 // Why a file could not be created or replaced, as far as the player can act on it.
@@ -38,8 +44,8 @@ public:
     const std::string& FullPath() const { return m_fullPath; }
 
 protected:
-    // A refusal of a kind of its own, which says so in its message.
-    EFCreateError(std::string message, const std::string& fullPath, unsigned long systemError);
+    // A refusal of a kind of its own, described as such.
+    EFCreateError(const char* kind, const std::string& fullPath, unsigned long systemError);
 
 private:
     std::string m_fullPath;
@@ -65,6 +71,12 @@ public:
 class EFDeleteError : public Exception {
 public:
     EFDeleteError(const std::string& fullPath, unsigned long systemError);
+    const std::string& FullPath() const { return m_fullPath; }
+    unsigned long SystemError() const { return m_systemError; }
+
+private:
+    std::string m_fullPath;
+    unsigned long m_systemError;
 };
 
 // Another copy of the program, in this session or any other, kept switching the same game
@@ -75,24 +87,43 @@ public:
 };
 
 // A switch failed and could not put every file back either: the game folder holds parts of
-// two versions until the next start of the program puts the old files back.
+// two versions until the next start of the program puts the old files back. cause: what
+// made the switch fail.
 class EGameFolderNotWhole : public Exception {
 public:
-    explicit EGameFolderNotWhole(const std::string& failure);
+    explicit EGameFolderNotWhole(std::exception_ptr cause);
+    const std::exception_ptr& Cause() const { return m_cause; }
+
+private:
+    std::exception_ptr m_cause;
 };
 
-// The elevated repeat refuses to write through a link that others could change; the
-// message names the link.
+// The elevated repeat refuses to write through a link that others could change.
 class ELinkRefused : public Exception {
 public:
     explicit ELinkRefused(const std::string& linkPath);
+    const std::string& LinkPath() const { return m_linkPath; }
+
+private:
+    std::string m_linkPath;
 };
 
 // The elevated repeat refuses to change a file that has another name too (a hard link),
-// which may lie outside the game folder; the message names the file.
+// which may lie outside the game folder.
 class EOtherNameRefused : public Exception {
 public:
     explicit EOtherNameRefused(const std::string& filePath);
+    const std::string& FilePath() const { return m_filePath; }
+
+private:
+    std::string m_filePath;
+};
+
+// The folder a command was to work on holds no game: none given or stored, a mistyped one,
+// one whose game is gone.
+class ENoGame : public Exception {
+public:
+    ENoGame();
 };
 
 // Fewer bytes reached the file than were written.
@@ -105,6 +136,10 @@ public:
 class EIniFileException : public Exception {
 public:
     explicit EIniFileException(const std::string& path);
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
 };
 
 // The system's text for an error code, without trailing blanks, line breaks and full stops,

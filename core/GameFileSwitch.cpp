@@ -242,7 +242,7 @@ struct JournaledSwitch {
     [[noreturn]] void RollBackAndThrow(const Failure& failure) const
     {
         if (RollBack(journal, rows, module))
-            throw EGameFolderNotWhole(failure.what());
+            throw EGameFolderNotWhole(std::make_exception_ptr(failure));
         DeleteSideFiles(paths);
         throw failure;
     }

@@ -1,65 +1,55 @@
-// GameFolder.cpp: choose, check, store and prepare the game folder.
+// GameFolder.cpp: the game files of a folder, and opening it.
 #include "GameFolder.h"
 
-#include "GameFiles.h"
-#include "InstallerRecord.h"
-#include "SettingsFile.h"
+#include "SwitchRecovery.h"
+#include "VirtualStore.h"
+#include "win32/Paths.h"
 
 #include <windows.h>
 
-namespace {
-
-bool IsExistingFolder(const std::string& path)
+GameFolder GameFolder::FromDirectory(const std::string& directory)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return GameFolder(WithSeparator(directory));
 }
 
-std::string WithoutTrailingSeparator(std::string folder)
+std::string GameFolder::ShadowMarker() const
 {
-    if (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.pop_back();
+    return VirtualStorePathOf(MarkerPath());
+}
+
+std::vector<std::string> GameFolder::Files(const std::string& shadowMarker) const
+{
+    std::vector<std::string> files{AddonPath(), MarkerPath(), ExePath()};
+    if (!shadowMarker.empty())
+        files.push_back(shadowMarker);
+    return files;
+}
+
+bool GameFolder::HoldsGame() const
+{
+    return !m_text.empty() && FileExists(ExePath());
+}
+
+void ReleaseReadOnly(const GameFolder& folder)
+{
+    for (const std::string& path : {folder.ExePath(), folder.AddonPath(), folder.MarkerPath()}) {
+        if (!FileExists(path))
+            continue;
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+            continue;
+        // Failures are ignored here: a file still read-only is refused by the switch before it
+        // writes anything, with the reason (core/GameFileSwitch.cpp).
+        const DWORD cleared = attributes ^ FILE_ATTRIBUTE_READONLY;
+        SetFileAttributesA(path.c_str(), cleared ? cleared : FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+GameFolder OpenGameFolder(const std::string& text, SwitchReach reach, const SwitchLock* heldLock)
+{
+    GameFolder folder(text);
+    // A switch killed part-way is undone before anything else looks at the folder.
+    TryFinishInterruptedSwitch(folder.Files(reach), heldLock);
+    ReleaseReadOnly(folder);
     return folder;
-}
-
-}  // namespace
-
-bool HoldsStoredGame(const AppState& state)
-{
-    return !state.StoredGamePath.empty() && FileExists(state.StoredGamePath + "empires2.exe");
-}
-
-bool HoldsGame(const std::string& folder)
-{
-    if (folder.empty())
-        return false;  // no folder at all, not the root of the current drive
-    const bool hasSeparator = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
-    return FileExists(folder + (hasSeparator ? "" : "\\") + "empires2.exe");
-}
-
-std::string FolderToBrowseFrom(AppState& state)
-{
-    // The dialog may only preselect a folder that still exists.
-    if (!IsExistingFolder(state.ChosenFolder))
-        state.ChosenFolder.clear();
-    // Nothing chosen yet in this run: the dialog opens on the stored game folder, or for a
-    // newcomer where the game's installer put the game. That is only where it opens: a
-    // cancel still means nothing chosen.
-    if (!state.ChosenFolder.empty())
-        return state.ChosenFolder;
-    return HoldsStoredGame(state) ? WithoutTrailingSeparator(state.StoredGamePath) : GameFolderFromInstaller();
-}
-
-bool UseChosenFolder(AppState& state, const std::optional<std::string>& answer)
-{
-    if (answer)
-        state.ChosenFolder = *answer;
-    if (!HoldsGame(state.ChosenFolder))
-        return false;
-    SettingsFile settings(state.ProgramFolder + kSettingsFileName);
-    settings.Write(kSettingsSection, kSettingsKey, state.ChosenFolder + "\\");
-    state.StoredGamePath = settings.Read(kSettingsSection, kSettingsKey, "");
-    DeriveGameFiles(state, state.StoredGamePath);
-    ReleaseReadOnly(state);
-    return true;
 }

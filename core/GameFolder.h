@@ -1,29 +1,63 @@
-// GameFolder.h: the "Cambiar" command, which points the program at the game's folder.
+// GameFolder.h: the game's folder as the program names it: its game files, whether it holds
+// the game, and how every command opens it.
 #pragma once
-#include "AppState.h"
+#include "SwitchLock.h"
 
-#include <optional>
 #include <string>
+#include <vector>
 
-// What "Cambiar" says of a folder without the game; a folder given on the command line is
-// refused with the same words.
-inline constexpr char kNoGameText[] = "El directorio seleccionado no contiene Age of Empires, seleccione otro";
+// Whose view of the game a command works on: the running user's, whose virtualised copy of
+// on.ini goes with a switch; or only the game folder's, for a process that runs with
+// another user's rights (the administrator repeat), which leaves that copy to the player.
+enum class SwitchReach { GameAsThisUserSeesIt, GameFolderOnly };
 
-// True when the folder (with or without its trailing backslash) holds the game's
-// executable, as "Cambiar" requires of the folder it stores.
-bool HoldsGame(const std::string& folder);
+// The game folder as aok.ini or the command line gives it. The program always writes it
+// with its separator; the game files' names are appended to the text as it stands, so a
+// hand-written "C:\Juegos\AoK" names "C:\Juegos\AoKEmpires2.exe", as it always has. None
+// (the empty text) holds no game.
+class GameFolder {
+public:
+    GameFolder() = default;
+    explicit GameFolder(std::string text) : m_text(std::move(text)) {}
+    // A folder as a dialog or the installer's record gives it, with or without its separator.
+    static GameFolder FromDirectory(const std::string& directory);
 
-// True when the stored game folder (StoredGamePath, ending in its separator) holds the game;
-// false for none stored.
-bool HoldsStoredGame(const AppState& state);
+    // As stored, and as the path box shows it.
+    const std::string& Text() const { return m_text; }
 
-// "Cambiar" in two steps around the folder dialog. First, the folder the dialog opens on:
-// the one chosen before in this run while it still exists (one that is gone is forgotten),
-// else the stored game folder, else where the game's installer put the game.
-std::string FolderToBrowseFrom(AppState& state);
+    std::string ExePath() const { return m_text + "Empires2.exe"; }
+    std::string MarkerPath() const { return m_text + "on.ini"; }
+    std::string AddonPath() const { return m_text + "age.dll"; }
 
-// Then the player's answer (nothing: cancelled) becomes the chosen folder; a cancel keeps the
-// earlier choice of this run. When the chosen folder holds the game it is stored in aok.ini,
-// read back into StoredGamePath and prepared as the start prepares it, and the result is
-// true. Throws EIniFileException when aok.ini cannot be written; the stored folder stays.
-bool UseChosenFolder(AppState& state, const std::optional<std::string>& answer);
+    // The virtualised copy of on.ini that the game would read instead where the folder is a
+    // protected one; "" where there can be none (core/VirtualStore.h).
+    std::string ShadowMarker() const;
+
+    // The three game files, in the order a 2.0B switch writes them, and shadowMarker unless
+    // it is "". The second form finds the shadow itself.
+    std::vector<std::string> Files(const std::string& shadowMarker) const;
+    std::vector<std::string> Files() const { return Files(ShadowMarker()); }
+    std::vector<std::string> Files(SwitchReach reach) const
+    {
+        return reach == SwitchReach::GameAsThisUserSeesIt ? Files() : Files("");
+    }
+
+    // True when the folder holds the game's executable. None never does: it is not the
+    // current folder.
+    bool HoldsGame() const;
+
+private:
+    std::string m_text;
+};
+
+// Clears the read-only bit of each game file that exists, keeping its other attributes.
+void ReleaseReadOnly(const GameFolder& folder);
+
+// The folder as every command opens it before it works there (the start, "Cambiar", the
+// command line, the administrator repeat): what a killed switch left beside the game files
+// within reach is finished, and the game files are made writable. heldLock: the caller's
+// own switch lock on this folder, under which the finishing runs; without it, nothing is
+// finished while another copy is switching. Never throws: a finishing that fails waits for
+// the next switch, which finishes first and names the reason.
+GameFolder OpenGameFolder(const std::string& text, SwitchReach reach = SwitchReach::GameAsThisUserSeesIt,
+                          const SwitchLock* heldLock = nullptr);

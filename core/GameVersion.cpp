@@ -1,10 +1,11 @@
 // GameVersion.cpp: the versions as one table, which switching, naming and reading back share.
 #include "GameVersion.h"
 
-#include "GameFiles.h"
+#include "GameFolder.h"
 #include "GameFileSwitch.h"
 #include "PayloadStore.h"
 #include "VirtualStore.h"
+#include "win32/Paths.h"
 
 #include <windows.h>
 
@@ -18,31 +19,30 @@ namespace {
 // One game file of a version: the entry it holds, or none (nullptr) when the version takes it
 // away. A file of no version's entries is kept as its .bak when keepsForeignCopy.
 struct VersionFile {
-    std::string AppState::*path;
+    std::string (GameFolder::*path)() const;
     const char* entryName;
     bool keepsForeignCopy;
 };
 
 // In the order they are switched: what a version takes away goes after its executable.
-constexpr VersionFile k20Files[] = {{&AppState::GameExePath, kPayload20Exe, true},
-                                    {&AppState::MarkerPath, nullptr, false}};
-constexpr VersionFile k20AFiles[] = {{&AppState::GameExePath, kPayload20aExe, true},
-                                     {&AppState::MarkerPath, nullptr, false}};
-constexpr VersionFile k20BFiles[] = {{&AppState::AddonPath, kPayloadAddon, true},
-                                     {&AppState::MarkerPath, kPayloadMarker, false},
-                                     {&AppState::GameExePath, kPayload20aExe, true}};
+constexpr VersionFile k20Files[] = {{&GameFolder::ExePath, kPayload20Exe, true},
+                                    {&GameFolder::MarkerPath, nullptr, false}};
+constexpr VersionFile k20AFiles[] = {{&GameFolder::ExePath, kPayload20aExe, true},
+                                     {&GameFolder::MarkerPath, nullptr, false}};
+constexpr VersionFile k20BFiles[] = {{&GameFolder::AddonPath, kPayloadAddon, true},
+                                     {&GameFolder::MarkerPath, kPayloadMarker, false},
+                                     {&GameFolder::ExePath, kPayload20aExe, true}};
 
 struct VersionEntry {
     GameVersion version;
     const char* name;
     std::span<const VersionFile> files;
-    const char* confirmation;
 };
 
 constexpr VersionEntry kVersions[] = {
-    {GameVersion::V20, "2.0", k20Files, "Cambiado a Empires 2.0!"},
-    {GameVersion::V20A, "2.0A", k20AFiles, "Cambiado a Empires 2.0A!"},
-    {GameVersion::V20B, "2.0B", k20BFiles, "Cambiado a Empires 2.0B!"},
+    {GameVersion::V20, "2.0", k20Files},
+    {GameVersion::V20A, "2.0A", k20AFiles},
+    {GameVersion::V20B, "2.0B", k20BFiles},
 };
 
 const VersionEntry& EntryOf(GameVersion version)
@@ -57,12 +57,12 @@ const VersionEntry& EntryOf(GameVersion version)
 // megabytes, and every version names it.
 class FilesInPlace {
 public:
-    FilesInPlace(const AppState& state, std::string markerTheGameReads)
-        : m_state(state), m_marker(std::move(markerTheGameReads)) {}
+    FilesInPlace(const GameFolder& folder, std::string markerTheGameReads)
+        : m_folder(folder), m_marker(std::move(markerTheGameReads)) {}
 
     bool HoldsItsFile(const VersionFile& file)
     {
-        const std::string& path = file.path == &AppState::MarkerPath ? m_marker : m_state.*file.path;
+        const std::string path = file.path == &GameFolder::MarkerPath ? m_marker : (m_folder.*file.path)();
         if (!file.entryName)
             return !FileExists(path);
         auto known = m_found.find(path);
@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    const AppState& m_state;
+    const GameFolder& m_folder;
     std::string m_marker;
     std::map<std::string, const char*> m_found;  // the entry a file holds; null: none of ours
 };
@@ -84,11 +84,6 @@ const char* NameOf(GameVersion version)
     return EntryOf(version).name;
 }
 
-const char* ConfirmationOf(GameVersion version)
-{
-    return EntryOf(version).confirmation;
-}
-
 std::optional<GameVersion> VersionNamed(const std::string& name)
 {
     for (const VersionEntry& entry : kVersions)
@@ -97,28 +92,28 @@ std::optional<GameVersion> VersionNamed(const std::string& name)
     return std::nullopt;
 }
 
-bool SwitchTo(GameVersion version, const AppState& state, const WaitingFunction& whileWaiting,
+bool SwitchTo(GameVersion version, const GameFolder& folder, const WaitingFunction& whileWaiting,
               const SwitchLock* heldLock, SwitchReach reach)
 {
     const VersionEntry& entry = EntryOf(version);
     std::vector<GameFileChange> changes;
     for (const VersionFile& file : entry.files)
-        changes.push_back({state.*file.path, file.entryName, file.keepsForeignCopy});
+        changes.push_back({(folder.*file.path)(), file.entryName, file.keepsForeignCopy});
     // A virtualised copy of on.ini, which the game would read in place of the real one, goes
     // with the switch: whatever it holds, the game then sees the version the switch confirms.
     // The journal still knows its name, for what an older release left; a switch of the
     // game folder only does not even look there.
-    const std::string shadowMarker = reach == SwitchReach::GameAsThisUserSeesIt ? ShadowMarkerOf(state) : "";
+    const std::string shadowMarker = reach == SwitchReach::GameAsThisUserSeesIt ? folder.ShadowMarker() : "";
     VirtualStoreCopyAside shadowAside(shadowMarker);
-    SwitchGameFiles(changes, GameFilesOf(state, shadowMarker), nullptr, whileWaiting, heldLock);
+    SwitchGameFiles(changes, folder.Files(shadowMarker), nullptr, whileWaiting, heldLock);
     shadowAside.Commit();
-    return FileExists(state.GameExePath);
+    return FileExists(folder.ExePath());
 }
 
-std::optional<GameVersion> VersionInPlace(const AppState& state)
+std::optional<GameVersion> VersionInPlace(const GameFolder& folder)
 {
-    const std::string shadowMarker = ShadowMarkerOf(state);
-    FilesInPlace inPlace(state, !shadowMarker.empty() && FileExists(shadowMarker) ? shadowMarker : state.MarkerPath);
+    const std::string shadowMarker = folder.ShadowMarker();
+    FilesInPlace inPlace(folder, !shadowMarker.empty() && FileExists(shadowMarker) ? shadowMarker : folder.MarkerPath());
     for (const VersionEntry& entry : kVersions) {
         bool holdsAll = true;
         for (const VersionFile& file : entry.files)

@@ -1,7 +1,7 @@
-// GameVersion.h: the three versions a switch can install; each is its name, the game files
-// it writes or takes away, and the confirmation the player sees.
+// GameVersion.h: the three versions a switch can install; each is its name and the game
+// files it writes or takes away.
 #pragma once
-#include "AppState.h"
+#include "GameFolder.h"
 #include "SwitchLock.h"
 
 #include <optional>
@@ -12,25 +12,17 @@ enum class GameVersion { V20, V20A, V20B };
 // "2.0", "2.0A" or "2.0B": the name the buttons and the command line use.
 const char* NameOf(GameVersion version);
 
-// What the player is told once the game holds the version.
-const char* ConfirmationOf(GameVersion version);
-
 // The version a name stands for, letters in any case; nothing for any other text.
 std::optional<GameVersion> VersionNamed(const std::string& name);
-
-// Whose view of the game a switch sets: the running user's, whose virtualised copy of
-// on.ini goes with the switch; or only the game folder's, for a process that runs with
-// another user's rights (the administrator repeat), which leaves that copy to the player.
-enum class SwitchReach { GameAsThisUserSeesIt, GameFolderOnly };
 
 // Writes the version's files all or none, after finishing whatever a killed run left beside
 // any of the game files. True when the game's executable is there afterwards, which is
 // what a confirmation says. Throws as SwitchGameFiles (core/GameFileSwitch.h) does.
 // whileWaiting and heldLock: as SwitchGameFiles takes them.
-[[nodiscard]] bool SwitchTo(GameVersion version, const AppState& state, const WaitingFunction& whileWaiting = {},
+[[nodiscard]] bool SwitchTo(GameVersion version, const GameFolder& folder, const WaitingFunction& whileWaiting = {},
                             const SwitchLock* heldLock = nullptr,
                             SwitchReach reach = SwitchReach::GameAsThisUserSeesIt);
 
 // The version whose every file the game folder holds as the game sees it (the on.ini it
 // reads), or nothing when it holds no version's files. Never throws.
-std::optional<GameVersion> VersionInPlace(const AppState& state);
+std::optional<GameVersion> VersionInPlace(const GameFolder& folder);

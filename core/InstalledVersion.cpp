@@ -1,14 +1,14 @@
 // InstalledVersion.cpp: tells the installed version from the game's three files.
 #include "InstalledVersion.h"
 
-#include "GameFiles.h"
+#include "GameFolder.h"
 #include "GameVersion.h"
 
-InstalledVersion ReadInstalledVersion(const AppState& state)
+InstalledVersion ReadInstalledVersion(const GameFolder& folder)
 {
-    if (state.StoredGamePath.empty() || !FileExists(state.GameExePath))
+    if (!folder.HoldsGame())
         return InstalledVersion::NoGame;
-    const std::optional<GameVersion> version = VersionInPlace(state);
+    const std::optional<GameVersion> version = VersionInPlace(folder);
     if (!version)
         return InstalledVersion::Unknown;
     switch (*version) {
@@ -17,17 +17,4 @@ InstalledVersion ReadInstalledVersion(const AppState& state)
     case GameVersion::V20B: break;
     }
     return InstalledVersion::V20B;
-}
-
-std::string InstalledVersionText(InstalledVersion version)
-{
-    const char* name = "desconocida";
-    switch (version) {
-    case InstalledVersion::NoGame: return {};
-    case InstalledVersion::V20: name = NameOf(GameVersion::V20); break;
-    case InstalledVersion::V20A: name = NameOf(GameVersion::V20A); break;
-    case InstalledVersion::V20B: name = NameOf(GameVersion::V20B); break;
-    case InstalledVersion::Unknown: break;
-    }
-    return std::string("Versi\xf3n instalada: ") + name;
 }

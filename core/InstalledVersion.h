@@ -1,6 +1,6 @@
 // InstalledVersion.h: which version a game folder holds, read from the files the game loads.
 #pragma once
-#include "AppState.h"
+#include "GameFolder.h"
 
 #include <string>
 
@@ -12,10 +12,7 @@ enum class InstalledVersion {
     Unknown,  // files of no version: a foreign executable, a marker without the add-on, ...
 };
 
-// Reads the game files of state (DeriveGameFiles). The on.ini counted is the one the game
-// sees: a copy in the player's VirtualStore shadows the real one. Never throws; a file that
-// cannot be read matches no version.
-InstalledVersion ReadInstalledVersion(const AppState& state);
-
-// "Versión instalada: 2.0" and so on (Windows-1252); "" for NoGame.
-std::string InstalledVersionText(InstalledVersion version);
+// Reads the folder's game files. The on.ini counted is the one the game sees: a copy in the
+// player's VirtualStore shadows the real one. Never throws; a file that cannot be read
+// matches no version.
+InstalledVersion ReadInstalledVersion(const GameFolder& folder);

@@ -1,9 +1,10 @@
 // InstallerRecord.cpp: reads the game's installation record from the registry.
 #include "InstallerRecord.h"
 
-#include "GameFiles.h"
+#include "GameFolder.h"
 #include "win32/BoundFunction.h"
 #include "win32/Handles.h"
+#include "win32/Paths.h"
 
 #include <windows.h>
 
@@ -33,13 +34,6 @@ std::string ReadText(const RegistryFunctions& functions, HKEY key, const char* n
     return std::string(value);  // ends at the first terminator
 }
 
-std::string WithoutTrailingSeparators(std::string folder)
-{
-    while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.pop_back();
-    return folder;
-}
-
 }  // namespace
 
 std::string GameFolderFromInstaller()
@@ -60,6 +54,6 @@ std::string GameFolderFromInstaller()
         if (cut != std::string::npos)
             folder = exePath.substr(0, cut);
     }
-    folder = WithoutTrailingSeparators(folder);
-    return !folder.empty() && FileExists(folder + "\\empires2.exe") ? folder : std::string();
+    folder = WithoutSeparator(folder);
+    return GameFolder::FromDirectory(folder).HoldsGame() ? folder : std::string();
 }

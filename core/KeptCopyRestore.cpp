@@ -3,9 +3,9 @@
 
 #include "Errors.h"
 #include "FileCopies.h"
-#include "GameFiles.h"
-#include "GameFileSwitch.h"
 #include "GameFolder.h"
+#include "GameFileSwitch.h"
+#include "FolderChoice.h"
 #include "SwitchRecovery.h"
 #include "win32/Paths.h"
 
@@ -15,43 +15,35 @@
 namespace {
 
 // The files a switch keeps a copy of before replacing them; on.ini is only ever ours.
-std::vector<std::string> FilesWithCopies(const AppState& state)
+std::vector<std::string> FilesWithCopies(const GameFolder& folder)
 {
-    return {state.GameExePath, state.AddonPath};
+    return {folder.ExePath(), folder.AddonPath()};
 }
 
 }  // namespace
 
-std::string RestoredText(const std::vector<std::string>& names)
+bool HasKeptCopy(const GameFolder& folder)
 {
-    std::string text = "Restaurados: ";
-    for (const std::string& name : names)
-        text.append(&name == &names.front() ? "" : ", ").append(name);
-    return text;
-}
-
-bool HasKeptCopy(const AppState& state)
-{
-    if (!HoldsStoredGame(state))
+    if (!folder.HoldsGame())
         return false;
-    for (const std::string& path : FilesWithCopies(state)) {
+    for (const std::string& path : FilesWithCopies(folder)) {
         if (NewestBackupCopyOf(path))
             return true;
     }
     return false;
 }
 
-std::vector<std::string> RestoreKeptCopies(const AppState& state, const WaitingFunction& whileWaiting)
+std::vector<std::string> RestoreKeptCopies(const GameFolder& folder, const WaitingFunction& whileWaiting)
 {
-    if (!HoldsStoredGame(state))
-        throw Exception(kNoGameText);
+    if (!folder.HoldsGame())
+        throw ENoGame();
     // What a killed run left is finished first, so that the files compared are the game's.
-    const std::vector<std::string> gameFiles = GameFilesOf(state);
+    const std::vector<std::string> gameFiles = folder.Files();
     TryFinishInterruptedSwitch(gameFiles);
 
     std::vector<GameFileChange> changes;
     std::vector<std::string> names;
-    for (const std::string& path : FilesWithCopies(state)) {
+    for (const std::string& path : FilesWithCopies(folder)) {
         const std::optional<std::string> newest = NewestBackupCopyOf(path);
         if (!newest || HoldSameBytes(path, *newest))
             continue;

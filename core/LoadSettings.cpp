@@ -1,9 +1,7 @@
 // LoadSettings.cpp: start-up reading of aok.ini.
 #include "LoadSettings.h"
 
-#include "GameFiles.h"
 #include "SettingsFile.h"
-#include "SwitchRecovery.h"
 
 #include <windows.h>
 
@@ -23,18 +21,14 @@ std::string ProgramFolderOfThisProcess()
     return path;
 }
 
-void OpenGameFolder(AppState& state, const std::string& gameFolder)
+std::string StoredGameFolderText(const std::string& programFolder)
 {
-    DeriveGameFiles(state, gameFolder);
-    // A switch killed part-way is undone before the player sees the window.
-    TryFinishInterruptedSwitch(GameFilesOf(state));
-    ReleaseReadOnly(state);
+    return SettingsFile(programFolder + kSettingsFileName).Read(kSettingsSection, kSettingsKey, "");
 }
 
+// A switch killed part-way is undone before the player sees the window.
 void LoadSettings(AppState& state)
 {
     state.ProgramFolder = ProgramFolderOfThisProcess();
-    state.StoredGamePath =
-        SettingsFile(state.ProgramFolder + kSettingsFileName).Read(kSettingsSection, kSettingsKey, "");
-    OpenGameFolder(state, state.StoredGamePath);
+    state.Game = OpenGameFolder(StoredGameFolderText(state.ProgramFolder));
 }

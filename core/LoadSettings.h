@@ -7,10 +7,10 @@
 // The folder of the running executable, with its trailing backslash.
 std::string ProgramFolderOfThisProcess();
 
-// Points the state at a game folder as the program does when it starts: derives the game
-// file paths, finishes a switch that a killed run left there, and makes the files writable.
-void OpenGameFolder(AppState& state, const std::string& gameFolder);
+// The game folder stored in aok.ini in programFolder, as stored; "" when none is or the file
+// cannot be read.
+std::string StoredGameFolderText(const std::string& programFolder);
 
-// Reads the stored game folder into StoredGamePath and opens it (above). Never fails on a
-// missing or unreadable settings file.
+// Reads the stored game folder and opens it as every command does (core/GameFolder.h).
+// Never fails on a missing or unreadable settings file.
 void LoadSettings(AppState& state);

@@ -3,7 +3,6 @@
 
 #include "Errors.h"
 #include "FileCopies.h"
-#include "GameFiles.h"
 #include "PayloadStore.h"
 #include "SideFiles.h"
 #include "SwitchLock.h"
@@ -18,14 +17,16 @@ DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module);
 
 }  // namespace
 
-void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles) noexcept
+void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles, const SwitchLock* heldLock) noexcept
 {
     if (gameFiles.empty())
         return;
     try {
         // While another copy is switching, its side files are no leftovers: leave them.
-        const SwitchLock lock(FolderOf(gameFiles.front()), 0);
-        if (lock.IsHeld())
+        std::optional<SwitchLock> ownLock;
+        if (!heldLock || !heldLock->IsHeld())
+            ownLock.emplace(FolderOf(gameFiles.front()), 0);
+        if (!ownLock || ownLock->IsHeld())
             FinishInterruptedSwitch(gameFiles, GetModuleHandleA(nullptr));
     } catch (...) {
         // The next switch tries again and shows the reason.

@@ -2,6 +2,7 @@
 // exists the kept files hold the old game: they go back, and then every side file goes.
 #pragma once
 #include "SwitchJournal.h"
+#include "SwitchLock.h"
 
 #include <windows.h>
 
@@ -9,11 +10,13 @@
 #include <string>
 #include <vector>
 
-// At start-up: finishes what a killed switch left beside these game files (all in one
-// folder): puts the old files back if it was killed while replacing, and deletes its side
-// files. Does nothing while another copy is switching; a failure waits for the next start
-// or switch, which finishes first as well.
-void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles) noexcept;
+// When a folder is opened: finishes what a killed switch left beside these game files (all
+// in one folder): puts the old files back if it was killed while replacing, and deletes its
+// side files. Does nothing while another copy is switching, unless heldLock is this
+// caller's own lock on the folder; a failure waits for the next start or switch, which
+// finishes first as well.
+void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles,
+                                const SwitchLock* heldLock = nullptr) noexcept;
 
 // The same at the start of a switch, whose caller holds the switch lock. Throws
 // EFCreateError when the journal cannot be read or an old file cannot go back; then the

@@ -2,7 +2,6 @@
 #include "VirtualStore.h"
 
 #include "Errors.h"
-#include "GameFiles.h"
 #include "win32/FileRetry.h"
 #include "win32/Paths.h"
 

@@ -1,5 +1,7 @@
-// Paths.cpp: the parts of a path, and its absolute form.
+// Paths.cpp: the parts of a path, its absolute form, and whether it names a file.
 #include "Paths.h"
+
+#include "Handles.h"
 
 #include <vector>
 
@@ -14,6 +16,38 @@ std::string FolderOf(const std::string& path)
 std::string NameOf(const std::string& path)
 {
     return path.substr(FolderOf(path).size());
+}
+
+namespace {
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+}  // namespace
+
+std::string WithSeparator(const std::string& folder)
+{
+    return folder.empty() || IsSeparator(folder.back()) ? folder : folder + '\\';
+}
+
+std::string WithoutSeparator(std::string folder)
+{
+    while (folder.size() > 3 && IsSeparator(folder.back()))
+        folder.pop_back();
+    return folder;
+}
+
+bool FileExists(const std::string& path)
+{
+    // FindFirstFileA would treat * and ? as a pattern and report some other file; no file
+    // name can hold them, so such a path names nothing.
+    if (path.find_first_of("*?") != std::string::npos)
+        return false;
+    WIN32_FIND_DATAA found;
+    const FindHandle search(FindFirstFileA(path.c_str(), &found));
+    return search.IsValid() && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::string FullPathOf(const std::string& path)

@@ -1,4 +1,4 @@
-// Paths.h: the parts of a path, and its absolute form.
+// Paths.h: the parts of a path, its absolute form, and whether it names a file.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,6 +7,15 @@
 std::string FolderOf(const std::string& path);
 // The file name part of a path.
 std::string NameOf(const std::string& path);
+
+// The folder with one trailing separator, added where it has none; "" stays "" (no folder
+// is not the root of the current drive).
+std::string WithSeparator(const std::string& folder);
+// The folder without its trailing separators, except a drive's root ("C:\"), which needs one.
+std::string WithoutSeparator(std::string folder);
+
+// True only when a directory entry exists at exactly this path and is not a folder.
+bool FileExists(const std::string& path);
 
 // The absolute form of a path, as error messages show it.
 std::string FullPathOf(const std::string& path);

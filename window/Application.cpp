@@ -4,19 +4,28 @@
 namespace {
 HINSTANCE g_instance = nullptr;
 const char* g_title = "";
+Application::FailureTextFunction g_failureText = nullptr;
 HWND g_mainWindow = nullptr;
 }  // namespace
 
 namespace Application {
 
-void Initialize(HINSTANCE instance, const char* title)
+void Initialize(HINSTANCE instance, const char* title, FailureTextFunction failureText)
 {
     g_instance = instance;
     g_title = title;
+    g_failureText = failureText;
 }
 
 HINSTANCE Instance() { return g_instance; }
 const char* Title() { return g_title; }
+
+std::string FailureText(const std::exception* failure)
+{
+    if (g_failureText)
+        return g_failureText(failure);
+    return failure ? failure->what() : "";
+}
 HWND MainWindow() { return g_mainWindow; }
 void SetMainWindow(HWND window) { g_mainWindow = window; }
 

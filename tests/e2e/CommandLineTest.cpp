@@ -10,7 +10,6 @@
 #include <map>
 
 #include "core/Errors.h"
-#include "core/GameFolder.h"
 #include "win32/LinkGuard.h"
 
 namespace {
@@ -142,7 +141,7 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
     const std::string noGame = m_named / "Juegos";
     CreateDirectoryA(noGame.c_str(), nullptr);
     WriteBytes(noGame + "\\on.ini", "the player's own");
-    const std::string refused = ErrorShown(Exception(kNoGameText));
+    const std::string refused = ErrorShown(ENoGame());
     struct Case {
         std::string arguments;
         DWORD exitCode;
@@ -191,7 +190,7 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
 TEST_F(CommandLineTest, WithNoGameStoredNothingIsWrittenWhereTheProgramRuns)
 {
     TempFolder current;
-    const std::string refused = ErrorShown(Exception(kNoGameText));
+    const std::string refused = ErrorShown(ENoGame());
     struct Case { const char* name; std::string ini; };
     const Case cases[] = {
         {"no aok.ini", ""},
@@ -230,7 +229,7 @@ TEST_F(CommandLineTest, RestorePutsBackTheKeptFilesAndSaysWhich)
                                                           {"Empires2.exe.bak", "the player's own patch"}};
     const Case cases[] = {
         {"/restore /folder:\"" + m_named.Path() + "\"", 1, "No hay archivos originales que restaurar", untouched},
-        {"/restore /folder:\"" + missing + "\"", 1, ErrorShown(Exception(kNoGameText)), untouched},
+        {"/restore /folder:\"" + missing + "\"", 1, ErrorShown(ENoGame()), untouched},
         {"/restore /version:2.0", 2, kUsage, untouched},
         // aok.ini's folder; the file in place is no program's file and has no copy: it is kept.
         {"/RESTORE", 0, "Restaurados: Empires2.exe",
@@ -259,7 +258,7 @@ TEST_F(CommandLineTest, WithoutAConsoleTheUsualBoxShowsTheLine)
     struct Case { std::string arguments; DWORD exitCode; std::string text; bool hasIcon; };
     const Case cases[] = {
         {"/version:2.0B", 0, "Cambiado a Empires 2.0B!", false},
-        {"/version:2.0 /folder:\"" + (m_named / "gone") + "\"", 1, ErrorShown(Exception(kNoGameText)), true},
+        {"/version:2.0 /folder:\"" + (m_named / "gone") + "\"", 1, ErrorShown(ENoGame()), true},
         {"/version", 2, kUsage, false},
     };
     for (const Case& c : cases) {
@@ -369,7 +368,7 @@ TEST_F(CommandLineTest, ElevatedRepeatWritesThroughNoLink)
             EXPECT_TRUE(HoldsBytes(realGame + "\\Empires2.exe", ProgramEntry("TESTFILE")));
         } else {
             EXPECT_EQ(app.WaitForExit(), 1u);
-            EXPECT_EQ(ReadBytes(result), ELinkRefused(c.refusedLink).what());
+            EXPECT_EQ(ReadBytes(result), FailureText(ELinkRefused(c.refusedLink)));
             EXPECT_EQ(ReadBytes(realGame + "\\Empires2.exe"), "old game");
             EXPECT_EQ(ReadBytes(victim), "old game");
             EXPECT_TRUE(FolderHolds(elsewhere.Path(), {{"AoK", "<folder>"}, {"system.dll", "old game"}}));
@@ -428,7 +427,7 @@ TEST_F(CommandLineTest, ElevatedRepeatChecksWhatItSwitchesAfterWaiting)
     CloseHandle(lock);
 
     EXPECT_EQ(app.WaitForExit(), 1u);
-    EXPECT_EQ(ReadBytes(result), ELinkRefused(game).what());
+    EXPECT_EQ(ReadBytes(result), FailureText(ELinkRefused(game)));
     EXPECT_TRUE(FolderHolds(elsewhere.Path(), other));
     RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(game) + "\"");
 }
@@ -457,7 +456,7 @@ TEST_F(CommandLineTest, ElevatedRepeatChangesNoFileWithAnotherName)
         ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
         if (isElevated) {
             EXPECT_EQ(app.WaitForExit(), 1u);
-            EXPECT_EQ(ReadBytes(result), EOtherNameRefused(exe).what());
+            EXPECT_EQ(ReadBytes(result), FailureText(EOtherNameRefused(exe)));
             EXPECT_TRUE(GetFileAttributesA(systemFile.c_str()) & FILE_ATTRIBUTE_READONLY);
             EXPECT_TRUE(FolderHolds(m_stored.Path(), {{"Empires2.exe", "old game"}}));
         } else {

@@ -2,6 +2,8 @@
 // outside, as a player would: clicks, message boxes, the path box. Runs in the same Wine
 // desktop as the program, or their windows could not see each other.
 #pragma once
+#include "app/PlayerTexts.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -41,7 +43,7 @@ bool WaitFor(Condition condition, DWORD timeoutMs)
 // letter, as every one of these does.
 inline std::string ErrorShown(const std::exception& failure)
 {
-    return std::string(failure.what()) + ".";
+    return FailureText(failure) + ".";
 }
 
 // How the program is started.

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "core/Errors.h"
-#include "core/GameFolder.h"
 
 namespace {
 
@@ -110,7 +109,7 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
     const std::string mounted = root / "ro";
     const std::string game = mounted + "\\AoK";
     const std::string refused = ErrorShown(EFCreateError(game + "\\Empires2.exe", ERROR_ACCESS_DENIED));
-    const std::string noGame = ErrorShown(Exception(kNoGameText));
+    const std::string noGame = ErrorShown(ENoGame());
     const Case cases[] = {
         {"administrator: nothing to offer", false, IDOK, BeforeAnswer::Nothing, "", nullptr},
         {"no", true, IDNO, BeforeAnswer::Nothing, "", nullptr},

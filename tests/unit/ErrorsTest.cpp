@@ -1,4 +1,4 @@
-// The system's texts inside the program's messages, in languages other than English.
+// The system's texts for its error codes, in languages other than English.
 #include "core/Errors.h"
 
 #include <windows.h>
@@ -28,23 +28,4 @@ TEST(SystemErrorText, KeepsLettersAboveAsciiAndDropsOnlyBlanksAndFullStops)
         LocalFree(raw);
         EXPECT_EQ(SystemErrorText(c.error, c.language), c.text) << "system text: \"" << system << "\"";
     }
-}
-
-// The failures that are no plain refusal to create a file say what they are, in Spanish,
-// around the system's own text.
-TEST(FailureText, UnreadableJournalAndTakenKeptNameSayWhatHappened)
-{
-    struct Case { std::string text; std::string expected; };
-    const Case cases[] = {
-        {EJournalUnreadable("C:\\Juegos\\AoK\\trobelin.jnl", ERROR_INVALID_DATA).what(),
-         "No se puede leer \"C:\\Juegos\\AoK\\trobelin.jnl\", el registro de un cambio de versi\xf3n que qued\xf3 a "
-         "medias. " + SystemErrorText(ERROR_INVALID_DATA) +
-             ". Mientras no se pueda leer, Trobelin no cambia nada en la carpeta del juego"},
-        {EKeptNameTaken("C:\\Juegos\\AoK\\Empires2.ex!").what(),
-         "Ya hay un archivo \"C:\\Juegos\\AoK\\Empires2.ex!\" que no es de Trobelin. El cambio necesita ese nombre "
-         "para guardar el archivo del juego mientras lo sustituye: mu\xe9valo a otra carpeta o b\xf3rrelo y pruebe "
-         "de nuevo"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.text, c.expected);
 }

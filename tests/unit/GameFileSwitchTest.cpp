@@ -1,7 +1,8 @@
 // A version switch on disk: all or nothing, untouched files that are already right, copies
 // of files that are not ours, attributes, long paths, and what a killed run leaves.
+#include "core/AppState.h"
 #include "core/Errors.h"
-#include "core/GameFiles.h"
+#include "core/GameFolder.h"
 #include "core/GameFileSwitch.h"
 #include "core/GameVersion.h"
 #include "core/PayloadStore.h"
@@ -29,7 +30,7 @@ namespace {
 // A game folder and the program's state pointing at it.
 class GameFileSwitchTest : public ::testing::Test {
 protected:
-    void SetUp() override { DeriveGameFiles(m_state, m_game.Path() + "\\"); }
+    void SetUp() override { m_state.Game = GameFolder(m_game.Path() + "\\"); }
     void Install20() { WriteBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)); }
     // Each row of a table starts from an empty game folder.
     void EmptyGameFolder()
@@ -65,7 +66,7 @@ TEST_F(GameFileSwitchTest, RunningGameLeavesEveryFileAsItWas)
         {
             HeldFile game(m_game / "Empires2.exe");
             EXPECT_TRUE(game.IsHeld());
-            EXPECT_EQ(FailureOf(GameVersion::V20B, m_state),
+            EXPECT_EQ(FailureOf(GameVersion::V20B, m_state.Game),
                       EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION).what());
         }  // let go first: a held file cannot be read here
         EXPECT_TRUE(FolderHolds(m_game.Path(), before));
@@ -82,7 +83,7 @@ TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
     {
         HeldFile reader(m_game / "Empires2.exe", "--map");
         ASSERT_TRUE(reader.IsHeld());
-        EXPECT_EQ(FailureOf(GameVersion::V20B, m_state),
+        EXPECT_EQ(FailureOf(GameVersion::V20B, m_state.Game),
                   EFCreateError(m_game / "Empires2.exe", ERROR_ACCESS_DENIED).what());
     }
     auto after = FolderContents(m_game.Path());
@@ -93,7 +94,7 @@ TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
 
     // A folder where a kept file goes refuses the switch before anything changes.
     CreateDirectoryA(KeptPathFor(m_game / "Empires2.exe").c_str(), nullptr);
-    EXPECT_EQ(FailureOf(GameVersion::V20A, m_state),
+    EXPECT_EQ(FailureOf(GameVersion::V20A, m_state.Game),
               EKeptNameTaken(KeptPathFor(m_game / "Empires2.exe")).what());
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
 }
@@ -125,28 +126,29 @@ TEST_F(GameFileSwitchTest, RollBackThatFailsLeavesItToTheNextStart)
             Sleep(1);
         }
     });
-    const std::string failure = FailureOf(GameVersion::V20, m_state);
+    const std::string failure = FailureOf(GameVersion::V20, m_state.Game);
     isSwitchDone = true;
     openNewExe.join();
     ASSERT_TRUE(otherProgram.IsValid()) << "the new executable was never seen in place; the switch said: " << failure;
-    EXPECT_EQ(failure, EGameFolderNotWhole(EFDeleteError(marker, ERROR_SHARING_VIOLATION).what()).what());
+    EXPECT_EQ(failure,
+              EGameFolderNotWhole(std::make_exception_ptr(EFDeleteError(marker, ERROR_SHARING_VIOLATION))).what());
     otherProgram.Close();
     editor.Close();
     EXPECT_TRUE(Exists(journal));
 
-    TryFinishInterruptedSwitch(GameFilesOf(m_state));
+    TryFinishInterruptedSwitch(m_state.Game.Files());
     EXPECT_TRUE(FolderHolds(m_game.Path(), version20B)) << "now: " << NamesIn(FolderContents(m_game.Path()));
 }
 
 TEST_F(GameFileSwitchTest, FileThatIsAlreadyRightIsNotRewritten)
 {
-    EXPECT_TRUE(SwitchTo(GameVersion::V20A, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20A, m_state.Game));
     const std::string exe = m_game / "Empires2.exe";
     const FILETIME old{0xD53E8000, 0x01C0F0A1};  // a date long past, so a rewrite would show
     ASSERT_TRUE(SetLastWrite(exe, old));
     const ULONGLONG index = FileIndexOf(exe);
 
-    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game));
     EXPECT_TRUE(HoldsBytes(exe, Entry(kPayload20aExe)));
     const FILETIME written = LastWriteOf(exe);
     EXPECT_EQ(CompareFileTime(&old, &written), 0);
@@ -156,7 +158,7 @@ TEST_F(GameFileSwitchTest, FileThatIsAlreadyRightIsNotRewritten)
 
     // The same version again changes nothing and still confirms.
     const ULONGLONG addonIndex = FileIndexOf(m_game / "age.dll");
-    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game));
     EXPECT_EQ(FileIndexOf(m_game / "age.dll"), addonIndex);
 }
 
@@ -177,28 +179,28 @@ TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
         EmptyGameFolder();
         const std::string path = m_game / c.file;
         WriteBytes(path, c.own);
-        EXPECT_TRUE(SwitchTo(c.version, m_state));
+        EXPECT_TRUE(SwitchTo(c.version, m_state.Game));
         EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
         EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
 
         // Another patch later: the first copy stays, and the second gets a name of its own.
         WriteBytes(path, "another patch");
-        EXPECT_TRUE(SwitchTo(c.version, m_state));
+        EXPECT_TRUE(SwitchTo(c.version, m_state.Game));
         EXPECT_TRUE(HoldsBytes(path, Entry(c.entry)));
         EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
         EXPECT_EQ(ReadBytes(path + ".2.bak"), "another patch");
 
         // The player puts the first one back and switches again: its copy is there already.
         WriteBytes(path, c.own);
-        EXPECT_TRUE(SwitchTo(c.version, m_state));
+        EXPECT_TRUE(SwitchTo(c.version, m_state.Game));
         EXPECT_FALSE(Exists(path + ".3.bak"));
     }
     // Files that are ours, and the marker, get no copy.
     EmptyGameFolder();
     Install20();
     WriteBytes(m_game / "on.ini", "player's marker");
-    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
-    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state.Game));
     const auto contents = FolderContents(m_game.Path());
     EXPECT_EQ(contents.size(), 2u) << NamesIn(contents);  // Empires2.exe and age.dll only
 }
@@ -219,25 +221,25 @@ TEST_F(GameFileSwitchTest, ReplacedFileKeepsHiddenSystemAndArchive)
             ADD_FAILURE() << "this file system does not keep these attributes";
             continue;
         }
-        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game));
         EXPECT_TRUE(HoldsBytes(addon, Entry(kPayloadAddon)));
         EXPECT_EQ(AttributesOf(addon), attributes);
     }
     // Any write sets the archive bit, so that backup programs see the new file.
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_HIDDEN);
     if (AttributesOf(m_game / "age.dll") == FILE_ATTRIBUTE_HIDDEN) {
-        EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
+        EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state.Game));
         WriteBytes(m_game / "Empires2.exe", "the player's own");  // something to write
         SetFileAttributesA((m_game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_SYSTEM);
-        EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
+        EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state.Game));
         EXPECT_EQ(AttributesOf(m_game / "Empires2.exe"), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
     }
     // Read-only still refuses.
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
     WriteBytes(m_game / "age.dll", "old add-on");
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_EQ(FailureOf(GameVersion::V20B, m_state),
-              EFCreateError(m_game / "age.dll", ERROR_ACCESS_DENIED).what());
+    EXPECT_EQ(FailureOf(GameVersion::V20B, m_state.Game),
+              EFCreateError(m_game / "age.dll", ERROR_ACCESS_DENIED, true).what());
     EXPECT_EQ(ReadBytes(m_game / "age.dll"), "old add-on");
 }
 
@@ -249,19 +251,19 @@ TEST_F(GameFileSwitchTest, GameFolderNearTheLengthLimitSwitches)
         const std::string folder = MakeFolderForExePath(m_game.Path(), length);
         EXPECT_TRUE(Exists(folder));
         AppState state;
-        DeriveGameFiles(state, folder + "\\");
-        EXPECT_EQ(state.GameExePath.size(), length);
+        state.Game = GameFolder(folder + "\\");
+        EXPECT_EQ(state.Game.ExePath().size(), length);
         // A player's own executable, whose .bak lies past MAX_PATH from 256 characters on.
-        WriteBytes(state.GameExePath, "a player's own executable");
-        WriteBytes(state.AddonPath, Entry(kPayloadMarker));  // a known entry: no .bak to make
+        WriteBytes(state.Game.ExePath(), "a player's own executable");
+        WriteBytes(state.Game.AddonPath(), Entry(kPayloadMarker));  // a known entry: no .bak to make
 
-        EXPECT_TRUE(SwitchTo(GameVersion::V20B, state));
-        EXPECT_TRUE(HoldsBytes(state.GameExePath, Entry(kPayload20aExe)));
-        EXPECT_TRUE(HoldsBytes(state.AddonPath, Entry(kPayloadAddon)));
-        EXPECT_EQ(ReadBytes(state.MarkerPath), "onon");
-        EXPECT_TRUE(SwitchTo(GameVersion::V20, state));
-        EXPECT_TRUE(HoldsBytes(state.GameExePath, Entry(kPayload20Exe)));
-        EXPECT_EQ(ReadBytes(state.GameExePath + ".bak"), "a player's own executable");
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, state.Game));
+        EXPECT_TRUE(HoldsBytes(state.Game.ExePath(), Entry(kPayload20aExe)));
+        EXPECT_TRUE(HoldsBytes(state.Game.AddonPath(), Entry(kPayloadAddon)));
+        EXPECT_EQ(ReadBytes(state.Game.MarkerPath()), "onon");
+        EXPECT_TRUE(SwitchTo(GameVersion::V20, state.Game));
+        EXPECT_TRUE(HoldsBytes(state.Game.ExePath(), Entry(kPayload20Exe)));
+        EXPECT_EQ(ReadBytes(state.Game.ExePath() + ".bak"), "a player's own executable");
         EXPECT_EQ(FolderContents(folder).size(), 3u) << NamesIn(FolderContents(folder));
         RemoveTree(folder);
     }
@@ -294,9 +296,9 @@ TEST_F(GameFileSwitchTest, LeftoversOfAKilledRunGoAndOtherFilesStay)
             WriteBytes(m_game / name, bytes);
 
         if (c.isStartUp)
-            TryFinishInterruptedSwitch(GameFilesOf(m_state));
+            TryFinishInterruptedSwitch(m_state.Game.Files());
         else
-            EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
+            EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state.Game));
         auto expected = players;
         expected["Empires2.exe"] = Entry(kPayload20Exe);
         EXPECT_TRUE(FolderHolds(m_game.Path(), expected));
@@ -327,7 +329,7 @@ TEST_F(GameFileSwitchTest, KilledWhileReplacingGoesBackToTheOldVersion)
                                                                {m_game / "on.ini", false, kPayloadMarker},
                                                                {m_game / "Empires2.exe", true, kPayload20aExe}}));
 
-        TryFinishInterruptedSwitch(GameFilesOf(m_state));
+        TryFinishInterruptedSwitch(m_state.Game.Files());
         const std::map<std::string, std::string> expected = {{"Empires2.exe", Entry(kPayload20Exe)}};
         EXPECT_TRUE(FolderHolds(m_game.Path(), expected));
     }
@@ -370,10 +372,10 @@ TEST_F(GameFileSwitchTest, RecoveryNeverThrowsAwayTheOldExecutable)
                                               : CreateFileA(exe.c_str(), GENERIC_READ | GENERIC_WRITE,
                                                             c.otherProgramShares, nullptr, OPEN_EXISTING, 0, nullptr));
             ASSERT_EQ(otherProgram.IsValid(), c.otherProgramShares != kNotOpen);
-            TryFinishInterruptedSwitch(GameFilesOf(m_state));
+            TryFinishInterruptedSwitch(m_state.Game.Files());
             EXPECT_TRUE(HoldsBytes(Exists(kept) ? kept : exe, Entry(kPayload20aExe)));
         }
-        TryFinishInterruptedSwitch(GameFilesOf(m_state));  // a start after the other program let go
+        TryFinishInterruptedSwitch(m_state.Game.Files());  // a start after the other program let go
         EXPECT_TRUE(FolderHolds(m_game.Path(), version20B));
     }
 }
@@ -399,10 +401,10 @@ TEST_F(GameFileSwitchTest, RollBackRemovesOnlyTheFileItWrote)
             const FileHandle otherProgram(
                 CreateFileA((m_game / "on.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
             ASSERT_TRUE(otherProgram.IsValid());
-            TryFinishInterruptedSwitch(GameFilesOf(m_state));
+            TryFinishInterruptedSwitch(m_state.Game.Files());
             EXPECT_TRUE(Exists(JournalPathFor(m_game / "")));
         }
-        TryFinishInterruptedSwitch(GameFilesOf(m_state));
+        TryFinishInterruptedSwitch(m_state.Game.Files());
         EXPECT_EQ(Exists(m_game / "on.ini"), !c.isRemoved);
         EXPECT_FALSE(Exists(JournalPathFor(m_game / "")));
     }
@@ -445,8 +447,8 @@ TEST_F(GameFileSwitchTest, JournalThatCannotBeTrustedStopsTheSwitchAndKeepsEvery
             held.emplace(journal);
             EXPECT_TRUE(held->IsHeld());
         }
-        const std::string failure = FailureOf(GameVersion::V20A, m_state);
-        TryFinishInterruptedSwitch(GameFilesOf(m_state));  // at start-up: nothing either
+        const std::string failure = FailureOf(GameVersion::V20A, m_state.Game);
+        TryFinishInterruptedSwitch(m_state.Game.Files());  // at start-up: nothing either
         held.reset();
         EXPECT_EQ(failure, EJournalUnreadable(journal, c.error).what());
         EXPECT_TRUE(FolderHolds(m_game.Path(), before));
@@ -463,9 +465,9 @@ TEST_F(GameFileSwitchTest, JournalCutByAPowerCutLeavesTheOldVersion)
     const auto before = FolderContents(m_game.Path());
     const std::string journal = JournalPathFor(m_game / "");
     // The journal of 2.0 to 2.0B, as the switch writes it.
-    ASSERT_TRUE(WriteJournal(journal, {{m_state.AddonPath, false, kPayloadAddon},
-                                       {m_state.MarkerPath, false, kPayloadMarker},
-                                       {m_state.GameExePath, true, kPayload20aExe}}));
+    ASSERT_TRUE(WriteJournal(journal, {{m_state.Game.AddonPath(), false, kPayloadAddon},
+                                       {m_state.Game.MarkerPath(), false, kPayloadMarker},
+                                       {m_state.Game.ExePath(), true, kPayload20aExe}}));
     const std::string whole = ReadBytes(journal);
     std::vector<std::string> cuts = {std::string(whole.size(), '\0')};
     for (size_t length = 0; length < whole.size(); ++length)
@@ -476,7 +478,7 @@ TEST_F(GameFileSwitchTest, JournalCutByAPowerCutLeavesTheOldVersion)
         WriteBytes(journal, cut);
         for (const char* prepared : {"Empires2.ex~", "age.dl~", "on.in~"})
             WriteBytes(m_game / prepared, "prepared");
-        TryFinishInterruptedSwitch(GameFilesOf(m_state));
+        TryFinishInterruptedSwitch(m_state.Game.Files());
         ASSERT_TRUE(FolderHolds(m_game.Path(), before));
     }
 }
@@ -491,14 +493,14 @@ TEST_F(GameFileSwitchTest, AnotherCopyMidSwitchKeepsItsSideFiles)
     HeldFile otherCopy(m_game.Path(), "--hold-switch-lock");
     ASSERT_TRUE(otherCopy.IsHeld());
 
-    TryFinishInterruptedSwitch(GameFilesOf(m_state));
+    TryFinishInterruptedSwitch(m_state.Game.Files());
     EXPECT_TRUE(Exists(m_game / "Empires2.ex~"));
 
     // A switch waits for it, and past its wait gives up with its own message, having changed
     // nothing.
     bool hasWaited = false;
     try {
-        SwitchGameFiles({{m_state.GameExePath, kPayload20aExe, true}}, GameFilesOf(m_state), nullptr,
+        SwitchGameFiles({{m_state.Game.ExePath(), kPayload20aExe, true}}, m_state.Game.Files(), nullptr,
                         [&](DWORD) { hasWaited = true; }, nullptr, 300);
         ADD_FAILURE() << "switched while another copy held the lock";
     } catch (const ESwitchBusy&) {
@@ -508,7 +510,7 @@ TEST_F(GameFileSwitchTest, AnotherCopyMidSwitchKeepsItsSideFiles)
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
 
     otherCopy.Kill();
-    TryFinishInterruptedSwitch(GameFilesOf(m_state));
+    TryFinishInterruptedSwitch(m_state.Game.Files());
     const std::map<std::string, std::string> expected = {{"Empires2.exe", Entry(kPayload20Exe)}};
     EXPECT_TRUE(FolderHolds(m_game.Path(), expected));
 }
@@ -553,7 +555,7 @@ void SweepKills(const std::string& folder, int kills, unsigned seed)
 {
     const VersionFiles versions{Entry(kPayload20Exe), Entry(kPayload20aExe), Entry(kPayloadAddon)};
     AppState state;
-    DeriveGameFiles(state, folder + "\\");
+    state.Game = GameFolder(folder + "\\");
     std::mt19937 random(seed);
     std::uniform_int_distribution<DWORD> delay(0, 80);
     std::uniform_int_distribution<DWORD> replaceDelay(0, 4);
@@ -606,7 +608,7 @@ void SweepKills(const std::string& folder, int kills, unsigned seed)
         // the journal there it is exactly the version before the switch, every file of it;
         // without, the clean-up changes no game file, and the folder is the version before or
         // the one the switch was making.
-        TryFinishInterruptedSwitch(GameFilesOf(state));
+        TryFinishInterruptedSwitch(state.Game.Files());
         const GameFolderSnapshot now(folder);
         EXPECT_TRUE(now.IsOneWholeVersion(versions))
             << "kill " << i << " (" << killed.Names() << ") recovered to " << now.Names();
@@ -643,10 +645,10 @@ TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
         << "U: keeps hard links: it is no FAT drive";
     DeleteFileA((game / "link-probe").c_str());
     AppState state;
-    DeriveGameFiles(state, game.Path() + "\\");
+    state.Game = GameFolder(game.Path() + "\\");
 
     const std::string own = "a player's own executable";
-    WriteBytes(state.GameExePath, own);
+    WriteBytes(state.Game.ExePath(), own);
     const std::map<std::string, std::string> v20b = {{"Empires2.exe", Entry(kPayload20aExe)},
                                                      {"Empires2.exe.bak", own},
                                                      {"age.dll", Entry(kPayloadAddon)},
@@ -654,9 +656,9 @@ TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
     auto v20 = v20b;
     v20.erase("on.ini");
     v20["Empires2.exe"] = Entry(kPayload20Exe);
-    EXPECT_TRUE(SwitchTo(GameVersion::V20B, state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, state.Game));
     EXPECT_TRUE(FolderHolds(game.Path(), v20b));
-    EXPECT_TRUE(SwitchTo(GameVersion::V20, state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20, state.Game));
     EXPECT_TRUE(FolderHolds(game.Path(), v20));
 
     // The faults: a running game, and a reader's view that lets the executable open but not
@@ -668,22 +670,22 @@ TEST(FatDrive, SwitchFaultsAndKillsOnADriveWithoutHardLinks)
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
-        HeldFile holder(state.GameExePath, fault.holder);
+        HeldFile holder(state.Game.ExePath(), fault.holder);
         ASSERT_TRUE(holder.IsHeld());
         try {
-            EXPECT_TRUE(SwitchTo(GameVersion::V20B, state));
+            EXPECT_TRUE(SwitchTo(GameVersion::V20B, state.Game));
             ADD_FAILURE() << "the switch went through";
         } catch (const EFCreateError& failure) {
             EXPECT_EQ(failure.SystemError(), fault.error) << failure.what();
         }
         holder.Kill();
-        TryFinishInterruptedSwitch(GameFilesOf(state));
+        TryFinishInterruptedSwitch(state.Game.Files());
         EXPECT_TRUE(FolderHolds(game.Path(), v20));
     }
 
     RemoveTree(game.Path());
     CreateDirectoryA(game.Path().c_str(), nullptr);
-    WriteBytes(state.GameExePath, Entry(kPayload20Exe));
+    WriteBytes(state.Game.ExePath(), Entry(kPayload20Exe));
     SweepKills(game.Path(), 30, 1982);
 }
 
@@ -694,19 +696,19 @@ TEST(FatDrive, ReadOnlyExecutableStopsTheSwitch)
         GTEST_SKIP() << "no FAT drive mapped as U: (scripts/fat-drive needs root and FUSE)";
     TempFolder game("U:");
     AppState state;
-    DeriveGameFiles(state, game.Path() + "\\");
-    WriteBytes(state.GameExePath, Entry(kPayload20Exe));
-    SetFileAttributesA(state.GameExePath.c_str(), FILE_ATTRIBUTE_READONLY);
-    if (!(AttributesOf(state.GameExePath) & FILE_ATTRIBUTE_READONLY))
+    state.Game = GameFolder(game.Path() + "\\");
+    WriteBytes(state.Game.ExePath(), Entry(kPayload20Exe));
+    SetFileAttributesA(state.Game.ExePath().c_str(), FILE_ATTRIBUTE_READONLY);
+    if (!(AttributesOf(state.Game.ExePath()) & FILE_ATTRIBUTE_READONLY))
         GTEST_SKIP() << "the driver that mounts U: keeps no read-only bit (FAT itself does)";
     const auto before = FolderContents(game.Path());
     try {
-        EXPECT_TRUE(SwitchTo(GameVersion::V20B, state));
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, state.Game));
         ADD_FAILURE() << "the switch went through";
     } catch (const EFCreateError& failure) {
         EXPECT_EQ(failure.SystemError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << failure.what();
     }
-    SetFileAttributesA(state.GameExePath.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesA(state.Game.ExePath().c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(FolderHolds(game.Path(), before));
 }
 
@@ -740,23 +742,24 @@ TEST_F(GameFileSwitchTest, EachFaultStopsEveryVersionAndLeavesTheFolderAsItWas)
         {"executable mapped, 2.0B", Fault::ExecutableMapped, GameVersion::V20B,
          EFCreateError(exe, ERROR_ACCESS_DENIED).what()},
         {"executable read-only, 2.0", Fault::ExecutableReadOnly, GameVersion::V20,
-         EFCreateError(exe, ERROR_ACCESS_DENIED).what()},
+         EFCreateError(exe, ERROR_ACCESS_DENIED, true).what()},
         {"executable read-only, 2.0A", Fault::ExecutableReadOnly, GameVersion::V20A,
-         EFCreateError(exe, ERROR_ACCESS_DENIED).what()},
+         EFCreateError(exe, ERROR_ACCESS_DENIED, true).what()},
         {"executable read-only, 2.0B", Fault::ExecutableReadOnly, GameVersion::V20B,
-         EFCreateError(exe, ERROR_ACCESS_DENIED).what()},
+         EFCreateError(exe, ERROR_ACCESS_DENIED, true).what()},
         {"marker held, 2.0", Fault::MarkerHeld, GameVersion::V20, EFDeleteError(marker, ERROR_SHARING_VIOLATION).what()},
         {"marker held, 2.0A", Fault::MarkerHeld, GameVersion::V20A, EFDeleteError(marker, ERROR_SHARING_VIOLATION).what()},
         {"marker held, 2.0B", Fault::MarkerHeld, GameVersion::V20B, EFCreateError(marker, ERROR_SHARING_VIOLATION).what()},
-        {"marker read-only, 2.0", Fault::MarkerReadOnly, GameVersion::V20, EFCreateError(marker, ERROR_ACCESS_DENIED).what()},
+        {"marker read-only, 2.0", Fault::MarkerReadOnly, GameVersion::V20,
+         EFCreateError(marker, ERROR_ACCESS_DENIED, true).what()},
         {"marker read-only, 2.0A", Fault::MarkerReadOnly, GameVersion::V20A,
-         EFCreateError(marker, ERROR_ACCESS_DENIED).what()},
+         EFCreateError(marker, ERROR_ACCESS_DENIED, true).what()},
         {"marker read-only, 2.0B", Fault::MarkerReadOnly, GameVersion::V20B,
-         EFCreateError(marker, ERROR_ACCESS_DENIED).what()},
+         EFCreateError(marker, ERROR_ACCESS_DENIED, true).what()},
         {"a folder named age.dll, 2.0", Fault::FolderNamedLikeTheAddOn, GameVersion::V20, switched},
         {"a folder named age.dll, 2.0A", Fault::FolderNamedLikeTheAddOn, GameVersion::V20A, switched},
         {"a folder named age.dll, 2.0B", Fault::FolderNamedLikeTheAddOn, GameVersion::V20B,
-         EFCreateError(addon, ERROR_ACCESS_DENIED).what()},
+         EFCreateError(addon, ERROR_ACCESS_DENIED, true).what()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -773,7 +776,7 @@ TEST_F(GameFileSwitchTest, EachFaultStopsEveryVersionAndLeavesTheFolderAsItWas)
 
         AppState state = m_state;
         if (c.fault == Fault::GameFolderGone)
-            DeriveGameFiles(state, gone + "\\");
+            state.Game = GameFolder(gone + "\\");
         std::optional<HeldFile> holder;
         if (c.fault == Fault::GameRunning)
             holder.emplace(exe);
@@ -789,10 +792,10 @@ TEST_F(GameFileSwitchTest, EachFaultStopsEveryVersionAndLeavesTheFolderAsItWas)
         if (c.fault == Fault::MarkerReadOnly)
             SetFileAttributesA(marker.c_str(), FILE_ATTRIBUTE_READONLY);
 
-        EXPECT_EQ(FailureOf(c.version, state), c.expected);
+        EXPECT_EQ(FailureOf(c.version, state.Game), c.expected);
         holder.reset();  // let go first: a held file cannot be read here
         if (c.expected == switched) {
-            EXPECT_EQ(VersionInPlace(m_state), c.version);
+            EXPECT_EQ(VersionInPlace(m_state.Game), c.version);
             continue;
         }
             EXPECT_FALSE(Exists(gone));

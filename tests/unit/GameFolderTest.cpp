@@ -1,190 +1,129 @@
-// Choosing the game folder: where the folder dialog opens, and what the answer does.
-#include "core/Errors.h"
-#include "core/GameFiles.h"
+// The file-existence test, a game folder's file names and the read-only release.
 #include "core/GameFolder.h"
+#include "core/SwitchLock.h"
+#include "win32/Paths.h"
 
 #include "Files.h"
-#include "InstallerRegistry.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-namespace {
-
-// One choice as the window makes it, the dialog answered by the test (nothing: cancelled).
-struct Choice {
-    std::string preselected;  // the folder the dialog opened on
-    bool isStored = false;
-};
-Choice Choose(AppState& state, const std::optional<std::string>& answer)
+TEST(FileExists, OnlyAnExistingFileCounts)
 {
-    Choice choice;
-    choice.preselected = FolderToBrowseFrom(state);
-    choice.isStored = UseChosenFolder(state, answer);
-    return choice;
-}
-
-}  // namespace
-
-class GameFolderTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_state.ProgramFolder = m_program.Path() + "\\";
-        CreateDirectoryA((m_root / "AoK").c_str(), nullptr);
-        WriteBytes(m_root / "AoK\\EMPIRES2.EXE", "game");
-        CreateDirectoryA((m_root / "Other").c_str(), nullptr);
-    }
-    std::string Ini() { return ReadBytes(m_program / "aok.ini"); }
-
-    TempFolder m_program;
-    TempFolder m_root;
-    AppState m_state;
-};
-
-TEST_F(GameFolderTest, FirstUseCancelledIsRefusedAndStoresNothing)
-{
-    // Nothing chosen is no folder, even where the current drive's root holds a game.
-    char current[MAX_PATH] = {};
-    GetCurrentDirectoryA(sizeof current, current);
-    const std::string atTheRoot = std::string(current, 3) + "empires2.exe";
-    const bool isRootFree = !Exists(atTheRoot);
-    if (isRootFree)
-        WriteBytes(atTheRoot, "a game at the root");
-    const Choice choice = Choose(m_state, std::nullopt);
-    const bool holdsNothing = !HoldsGame("");
-    if (isRootFree)
-        DeleteFileA(atTheRoot.c_str());
-    EXPECT_EQ(choice.preselected, "");
-    EXPECT_FALSE(choice.isStored);
-    EXPECT_FALSE(Exists(m_program / "aok.ini"));
-    EXPECT_EQ(m_state.StoredGamePath, "");
-    EXPECT_TRUE(holdsNothing);
-}
-
-TEST_F(GameFolderTest, FolderWithTheGameIsStoredShownAndPrepared)
-{
-    WriteBytes(m_root / "AoK\\age.dll", "dll");
-    SetFileAttributesA((m_root / "AoK\\age.dll").c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_TRUE(Choose(m_state, m_root / "AoK").isStored);
-
-    const std::string stored = m_root / "AoK\\";
-    EXPECT_EQ(Ini(), "[Ruta]\r\nPath=" + stored + "\r\n");
-    EXPECT_EQ(m_state.StoredGamePath, stored);
-    EXPECT_EQ(m_state.GameExePath, stored + "Empires2.exe");
-    EXPECT_EQ(m_state.AddonPath, stored + "age.dll");
-    EXPECT_EQ(m_state.MarkerPath, stored + "on.ini");
-    EXPECT_FALSE(AttributesOf(m_root / "AoK\\age.dll") & FILE_ATTRIBUTE_READONLY);
-}
-
-TEST_F(GameFolderTest, FolderWithoutTheGameChangesNothingButTheChoice)
-{
-    EXPECT_TRUE(Choose(m_state, m_root / "AoK").isStored);
-    const AppState before = m_state;
-    const std::string iniBefore = Ini();
-
-    EXPECT_FALSE(Choose(m_state, m_root / "Other").isStored);
-    EXPECT_EQ(m_state.StoredGamePath, before.StoredGamePath);
-    EXPECT_EQ(m_state.GameExePath, before.GameExePath);
-    EXPECT_EQ(Ini(), iniBefore);
-    EXPECT_EQ(m_state.ChosenFolder, m_root / "Other");
-}
-
-TEST_F(GameFolderTest, CancelAfterAChoiceTakesThatFolderAgain)
-{
-    EXPECT_TRUE(Choose(m_state, m_root / "AoK").isStored);
-    DeleteFileA((m_program / "aok.ini").c_str());
-
-    const Choice again = Choose(m_state, std::nullopt);
-    EXPECT_EQ(again.preselected, m_root / "AoK");  // the dialog opened on it
-    EXPECT_TRUE(again.isStored);
-    EXPECT_EQ(Ini(), "[Ruta]\r\nPath=" + (m_root / "AoK\\") + "\r\n");
-}
-
-TEST_F(GameFolderTest, RememberedFolderDeletedSinceIsNotPreselected)
-{
-    CreateDirectoryA((m_root / "Gone").c_str(), nullptr);
-    m_state.ChosenFolder = m_root / "Gone";
-    RemoveDirectoryA((m_root / "Gone").c_str());
-    EXPECT_EQ(Choose(m_state, std::nullopt).preselected, "");
-    EXPECT_EQ(m_state.ChosenFolder, "");
-}
-
-TEST_F(GameFolderTest, UnwritableSettingsFileKeepsTheOldPath)
-{
-    EXPECT_TRUE(Choose(m_state, m_root / "AoK").isStored);
-    const AppState before = m_state;
-
-    // A folder in the file's place: Wine run as root would write a read-only file.
-    DeleteFileA((m_program / "aok.ini").c_str());
-    CreateDirectoryA((m_program / "aok.ini").c_str(), nullptr);
-    CreateDirectoryA((m_root / "AoK2").c_str(), nullptr);
-    WriteBytes(m_root / "AoK2\\empires2.exe", "game");
-    try {
-        Choose(m_state, m_root / "AoK2");
-        ADD_FAILURE() << "no failure";
-    } catch (const EIniFileException& failure) {
-        EXPECT_EQ(std::string(failure.what()), "Unable to write to " + (m_program / "aok.ini"));
-    }
-    EXPECT_EQ(m_state.StoredGamePath, before.StoredGamePath);
-    EXPECT_EQ(m_state.GameExePath, before.GameExePath);
-    EXPECT_EQ(m_state.ChosenFolder, m_root / "AoK2");
-}
-
-// A newcomer's dialog opens where the game's installer put the game, and only opens there.
-TEST_F(GameFolderTest, DialogOpensOnTheFolderTheInstallerRecorded)
-{
-    GameInstallerRecord record;
-    if (!record.IsMade())
-        GTEST_SKIP() << "this machine has the game's own installation record";
-    const std::string game = m_root / "AoK";
-    struct Case {
-        const char* name;
-        std::string installationDirectory;
-        std::string exePath;
-        std::string preselected;
-    };
+    TempFolder folder;
+    WriteBytes(folder / "EMPIRES2.EXE", "x");
+    CreateDirectoryA((folder / "on.ini").c_str(), nullptr);
+    struct Case { std::string path; bool expected; };
     const Case cases[] = {
-        {"installation folder", game, "", game},
-        {"installation folder with its backslash", game + "\\", "", game},
-        {"the executable's folder when there is no installation folder", "", game + "\\EMPIRES2.EXE", game},
-        {"the installation folder first", game, m_root / "Other\\EMPIRES2.EXE", game},
-        {"a folder without the game", m_root / "Other", "", ""},
-        {"a folder that is gone", m_root / "Gone", "", ""},
-        {"no record", "", "", ""},
+        {folder / "EMPIRES2.EXE", true},
+        {folder / "empires2.exe", true},     // names compare without regard to case
+        {folder / "on.ini", false},          // a folder is not a file
+        {folder / "age.dll", false},
+        {folder / "missing\\age.dll", false},
+        {folder / "empires2.*", false},      // a pattern names no file
+        {folder.Path() + "\\", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileExists(c.path), c.expected) << c.path;
+}
+
+// A stored text is joined as it stands; a folder from a dialog gets its separator once.
+TEST(GameFolder, NamesItsFilesByJoiningWithoutAddingASeparator)
+{
+    struct Case { GameFolder folder; const char* exe; const char* marker; const char* addon; };
+    const Case cases[] = {
+        {GameFolder("C:\\Juegos\\AoK\\"), "C:\\Juegos\\AoK\\Empires2.exe", "C:\\Juegos\\AoK\\on.ini", "C:\\Juegos\\AoK\\age.dll"},
+        {GameFolder("C:\\Juegos\\AoK"), "C:\\Juegos\\AoKEmpires2.exe", "C:\\Juegos\\AoKon.ini", "C:\\Juegos\\AoKage.dll"},
+        {GameFolder(""), "Empires2.exe", "on.ini", "age.dll"},
+        {GameFolder::FromDirectory("C:\\Juegos\\AoK"), "C:\\Juegos\\AoK\\Empires2.exe", "C:\\Juegos\\AoK\\on.ini",
+         "C:\\Juegos\\AoK\\age.dll"},
+        {GameFolder::FromDirectory("C:\\"), "C:\\Empires2.exe", "C:\\on.ini", "C:\\age.dll"},
+        {GameFolder::FromDirectory("D:/AoK/"), "D:/AoK/Empires2.exe", "D:/AoK/on.ini", "D:/AoK/age.dll"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.Text());
+        EXPECT_EQ(c.folder.ExePath(), c.exe);
+        EXPECT_EQ(c.folder.MarkerPath(), c.marker);
+        EXPECT_EQ(c.folder.AddonPath(), c.addon);
+    }
+    EXPECT_EQ(GameFolder::FromDirectory("").Text(), "");
+}
+
+class ReleaseReadOnlyTest : public ::testing::Test {
+protected:
+    TempFolder m_folder;
+};
+
+TEST_F(ReleaseReadOnlyTest, ClearsOnlyTheReadOnlyBit)
+{
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    WriteBytes(m_folder / "Empires2.exe", "exe");
+    WriteBytes(m_folder / "age.dll", "dll");
+    WriteBytes(m_folder / "on.ini", "onon");
+    SetFileAttributesA((m_folder / "Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY | kept);
+    SetFileAttributesA((m_folder / "age.dll").c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA((m_folder / "on.ini").c_str(), FILE_ATTRIBUTE_ARCHIVE);
+
+    ReleaseReadOnly(GameFolder(m_folder.Path() + "\\"));
+
+    EXPECT_EQ(AttributesOf(m_folder / "Empires2.exe"), kept);
+    EXPECT_FALSE(AttributesOf(m_folder / "age.dll") & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(AttributesOf(m_folder / "on.ini"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+}
+
+// A folder named like a game file is no file (FileExists, above) and so is never touched;
+// Wine keeps no read-only bit on folders, so that could not be seen here anyway.
+TEST_F(ReleaseReadOnlyTest, SkipsMissingFilesAndGoesOn)
+{
+    WriteBytes(m_folder / "on.ini", "onon");
+    SetFileAttributesA((m_folder / "on.ini").c_str(), FILE_ATTRIBUTE_READONLY);
+
+    ReleaseReadOnly(GameFolder(m_folder.Path() + "\\"));  // no Empires2.exe, no age.dll
+
+    EXPECT_FALSE(AttributesOf(m_folder / "on.ini") & FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(Exists(m_folder / "Empires2.exe"));
+    EXPECT_FALSE(Exists(m_folder / "age.dll"));
+}
+
+TEST_F(ReleaseReadOnlyTest, EmptyGameFolderLooksInTheCurrentDirectory)
+{
+    WriteBytes(m_folder / "Empires2.exe", "exe");
+    SetFileAttributesA((m_folder / "Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY);
+    {
+        const CurrentFolderScope current(m_folder.Path());
+        ReleaseReadOnly(GameFolder(""));
+    }
+    EXPECT_FALSE(AttributesOf(m_folder / "Empires2.exe") & FILE_ATTRIBUTE_READONLY);
+}
+
+// Every command opens its folder the same way: what a killed switch left goes first, unless
+// a switch holds the folder. The administrator repeat holds the lock itself and says so.
+TEST(OpenGameFolder, FinishesAKilledSwitchUnlessTheFolderIsBeingSwitched)
+{
+    struct Case { const char* name; bool isLocked; bool isLockPassed; bool isLeftoverGone; };
+    const Case cases[] = {
+        {"nobody switching", false, false, true},
+        {"the caller's own lock", true, true, true},
+        {"a switch holding the folder", true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        record.Set("InstallationDirectory", c.installationDirectory);
-        record.Set("EXE Path", c.exePath);
-        AppState state;
-        state.ProgramFolder = m_program.Path() + "\\";
-        const Choice choice = Choose(state, std::nullopt);
-        EXPECT_EQ(choice.preselected, c.preselected);
-        // Cancel chooses nothing, whatever the dialog opened on.
-        EXPECT_FALSE(choice.isStored);
-        EXPECT_EQ(state.ChosenFolder, "");
-        EXPECT_FALSE(Exists(m_program / "aok.ini"));
+        TempFolder game;
+        WriteBytes(game / "Empires2.exe", "exe");
+        WriteBytes(game / "Empires2.ex~", "a killed switch's new file");
+        SetFileAttributesA((game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY);
+        std::optional<SwitchLock> lock;
+        if (c.isLocked) {
+            lock.emplace(game / "", 0);
+            ASSERT_TRUE(lock->IsHeld());
+        }
+        const GameFolder folder =
+            OpenGameFolder(game / "", SwitchReach::GameAsThisUserSeesIt, c.isLockPassed ? &*lock : nullptr);
+        EXPECT_EQ(folder.Text(), game / "");
+        EXPECT_EQ(Exists(game / "Empires2.ex~"), !c.isLeftoverGone);
+        EXPECT_FALSE(AttributesOf(game / "Empires2.exe") & FILE_ATTRIBUTE_READONLY);
     }
-
-    // OK on it stores it, as any choice.
-    record.Set("InstallationDirectory", game);
-    EXPECT_EQ(Choose(m_state, game).preselected, game);
-    EXPECT_EQ(Ini(), "[Ruta]\r\nPath=" + game + "\\\r\n");
-
-    // A player whose stored folder holds the game, or who has chosen in this run, is not
-    // sent back to the installer's folder: the dialog opens on the stored one, and a cancel
-    // still chooses nothing.
-    record.Set("InstallationDirectory", m_root / "Other");
-    WriteBytes(m_root / "Other\\empires2.exe", "game");
-    AppState stored;
-    stored.ProgramFolder = m_program.Path() + "\\";
-    stored.StoredGamePath = m_state.StoredGamePath;
-    const Choice choice = Choose(stored, std::nullopt);
-    EXPECT_EQ(choice.preselected, game);
-    EXPECT_FALSE(choice.isStored);
-    EXPECT_EQ(stored.ChosenFolder, "");
-    EXPECT_EQ(Choose(m_state, std::nullopt).preselected, game);
 }

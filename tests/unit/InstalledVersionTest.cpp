@@ -1,6 +1,9 @@
 // The installed version, told from real game files in a temporary folder, with the player's
 // VirtualStore copy of on.ini where Windows would show the game one.
-#include "core/GameFiles.h"
+#include "app/PlayerTexts.h"
+
+#include "core/AppState.h"
+#include "core/GameFolder.h"
 #include "core/InstalledVersion.h"
 #include "core/PayloadStore.h"
 #include "core/VirtualStore.h"
@@ -65,10 +68,9 @@ TEST(InstalledVersion, ReadsWhatTheGameLoads)
     const std::string game = programFiles / "AoK";
     CreateDirectoryA(game.c_str(), nullptr);
     AppState state;
-    state.StoredGamePath = game + "\\";
-    DeriveGameFiles(state, state.StoredGamePath);
-    const std::string shadow = VirtualStorePathOf(state.MarkerPath);
-    ASSERT_EQ(shadow, localAppData.Path() + "\\VirtualStore" + state.MarkerPath.substr(2));
+    state.Game = GameFolder(game + "\\");
+    const std::string shadow = VirtualStorePathOf(state.Game.MarkerPath());
+    ASSERT_EQ(shadow, localAppData.Path() + "\\VirtualStore" + state.Game.MarkerPath().substr(2));
 
     struct Case {
         const char* exe;
@@ -103,15 +105,15 @@ TEST(InstalledVersion, ReadsWhatTheGameLoads)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.exe ? c.exe : "-") << " " << (c.addon ? c.addon : "-") << " "
                                         << (c.marker ? c.marker : "-") << " " << (c.shadowMarker ? c.shadowMarker : "-"));
-        Place(state.GameExePath, c.exe);
-        Place(state.AddonPath, c.addon);
-        Place(state.MarkerPath, c.marker);
+        Place(state.Game.ExePath(), c.exe);
+        Place(state.Game.AddonPath(), c.addon);
+        Place(state.Game.MarkerPath(), c.marker);
         RemoveTree(localAppData / "VirtualStore");
         if (c.shadowMarker) {
             MakeFoldersFor(shadow);
             Place(shadow, c.shadowMarker);
         }
-        EXPECT_EQ(InstalledVersionText(ReadInstalledVersion(state)), c.expected);
+        EXPECT_EQ(InstalledVersionText(ReadInstalledVersion(state.Game)), c.expected);
     }
 }
 
@@ -122,7 +124,7 @@ TEST(InstalledVersion, NoFolderChosenShowsNothing)
     WriteBytes(current / "Empires2.exe", EntryBytes(TrobelinImage(), kPayload20Exe));
     const CurrentFolderScope scope(current.Path());
     AppState state;
-    DeriveGameFiles(state, "");
-    EXPECT_EQ(ReadInstalledVersion(state), InstalledVersion::NoGame);
+    state.Game = GameFolder("");
+    EXPECT_EQ(ReadInstalledVersion(state.Game), InstalledVersion::NoGame);
     EXPECT_EQ(InstalledVersionText(InstalledVersion::NoGame), "");
 }

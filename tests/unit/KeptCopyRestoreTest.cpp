@@ -1,8 +1,9 @@
 // Putting back the player's own files that switches kept as .bak: which copy, what stays,
 // all or nothing, and what a killed restore leaves for the next start.
+#include "core/AppState.h"
 #include "core/Errors.h"
-#include "core/GameFiles.h"
 #include "core/GameFolder.h"
+#include "core/FolderChoice.h"
 #include "core/GameVersion.h"
 #include "core/KeptCopyRestore.h"
 #include "core/PayloadStore.h"
@@ -30,10 +31,9 @@ protected:
 
     void StartAt20B()
     {
-        m_state.StoredGamePath = m_game.Path() + "\\";
-        DeriveGameFiles(m_state, m_state.StoredGamePath);
+        m_state.Game = GameFolder(m_game.Path() + "\\");
         WriteBytes(m_game / "Empires2.exe", Entry(kPayload20Exe));
-        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game));
     }
     // The player puts their own file in place and switches: the switch keeps a copy of it.
     // The file's own date says nothing of when it was kept: a patch may be years old.
@@ -41,13 +41,13 @@ protected:
     {
         WriteBytes(m_game / file, bytes);
         EXPECT_TRUE(SetLastWrite(m_game / file, lastWrite));
-        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game));
         Sleep(50);  // copies kept in one go would share their creation time
     }
     std::string FailureOfRestore()
     {
         try {
-            (void)RestoreKeptCopies(m_state);
+            (void)RestoreKeptCopies(m_state.Game);
         } catch (const std::exception& failure) {
             return failure.what();
         }
@@ -74,19 +74,18 @@ TEST_F(KeptCopyRestoreTest, NewestCopyOfEachFileComesBackAndOlderOnesStay)
     ASSERT_TRUE(DeleteFileA((m_game / "Empires2.exe.2.bak").c_str()));  // the player clears one away
     KeepCopy("Empires2.exe", "fourth patch", in2001);  // the first free name: .2.bak, below the older .3
     KeepCopy("age.dll", "own add-on");
-    EXPECT_TRUE(HasKeptCopy(m_state));
+    EXPECT_TRUE(HasKeptCopy(m_state.Game));
 
-    EXPECT_EQ(RestoreKeptCopies(m_state), (Names{"Empires2.exe", "age.dll"}));
+    EXPECT_EQ(RestoreKeptCopies(m_state.Game), (Names{"Empires2.exe", "age.dll"}));
     EXPECT_TRUE(FolderHolds(m_game.Path(), {{"Empires2.exe", "fourth patch"},
                                             {"Empires2.exe.bak", "first patch"},
                                             {"Empires2.exe.3.bak", "third patch"},
                                             {"age.dll", "own add-on"},
                                             {"on.ini", Entry(kPayloadMarker)}}));
-    EXPECT_EQ(RestoredText({"Empires2.exe", "age.dll"}), "Restaurados: Empires2.exe, age.dll");
 
     // Again: the file in place has no copy of its own, so it is kept first, and the next
     // newest copy comes back; age.dll has none left.
-    EXPECT_EQ(RestoreKeptCopies(m_state), Names{"Empires2.exe"});
+    EXPECT_EQ(RestoreKeptCopies(m_state.Game), Names{"Empires2.exe"});
     EXPECT_TRUE(FolderHolds(m_game.Path(), {{"Empires2.exe", "third patch"},
                                             {"Empires2.exe.bak", "first patch"},
                                             {"Empires2.exe.2.bak", "fourth patch"},
@@ -116,11 +115,11 @@ TEST_F(KeptCopyRestoreTest, RestoredFileIsTheKeptCopyWithItsAttributes)
             ASSERT_TRUE(DeleteFileA(path.c_str()));
         }
 
-        EXPECT_EQ(RestoreKeptCopies(m_state), Names{c.file});
+        EXPECT_EQ(RestoreKeptCopies(m_state.Game), Names{c.file});
         EXPECT_EQ(ReadBytes(path), "the player's own file");
         EXPECT_EQ(AttributesOf(path), copyAttributes);
         EXPECT_FALSE(Exists(copy));
-        EXPECT_FALSE(HasKeptCopy(m_state));
+        EXPECT_FALSE(HasKeptCopy(m_state.Game));
     }
 }
 
@@ -143,17 +142,17 @@ TEST_F(KeptCopyRestoreTest, NothingToRestoreLeavesTheFolderAsItIs)
             WriteBytes(m_game / "Empires2.exe", c.newestCopy);
         }
         const auto before = FolderContents(m_game.Path());
-        EXPECT_EQ(HasKeptCopy(m_state), c.hasCopy);
+        EXPECT_EQ(HasKeptCopy(m_state.Game), c.hasCopy);
 
-        EXPECT_TRUE(RestoreKeptCopies(m_state).empty());
+        EXPECT_TRUE(RestoreKeptCopies(m_state.Game).empty());
         EXPECT_TRUE(FolderHolds(m_game.Path(), before));
     }
     // A folder without the game has nothing of the program's to restore.
-    ASSERT_TRUE(DeleteFileA(m_state.GameExePath.c_str()));
-    WriteBytes(m_state.GameExePath + ".bak", "the player's own file");
-    EXPECT_FALSE(HasKeptCopy(m_state));
-    EXPECT_EQ(FailureOfRestore(), kNoGameText);
-    EXPECT_FALSE(Exists(m_state.GameExePath));
+    ASSERT_TRUE(DeleteFileA(m_state.Game.ExePath().c_str()));
+    WriteBytes(m_state.Game.ExePath() + ".bak", "the player's own file");
+    EXPECT_FALSE(HasKeptCopy(m_state.Game));
+    EXPECT_EQ(FailureOfRestore(), ENoGame().what());
+    EXPECT_FALSE(Exists(m_state.Game.ExePath()));
 }
 
 TEST_F(KeptCopyRestoreTest, FailureHalfwayPutsEveryFileBackAndLosesNone)
@@ -170,7 +169,7 @@ TEST_F(KeptCopyRestoreTest, FailureHalfwayPutsEveryFileBackAndLosesNone)
     }
     EXPECT_TRUE(FolderHolds(m_game.Path(), before));
 
-    EXPECT_EQ(RestoreKeptCopies(m_state), (Names{"Empires2.exe", "age.dll"}));
+    EXPECT_EQ(RestoreKeptCopies(m_state.Game), (Names{"Empires2.exe", "age.dll"}));
     EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), "own executable");
     EXPECT_EQ(ReadBytes(m_game / "age.dll"), "own add-on");
 }
@@ -220,7 +219,7 @@ TEST_F(KeptCopyRestoreTest, KilledRestoreIsFinishedAtTheNextStart)
             ASSERT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{exe, true, "", copy}}));
         }
 
-        TryFinishInterruptedSwitch(GameFilesOf(m_state));
+        TryFinishInterruptedSwitch(m_state.Game.Files());
         // The player's copy is there in every case, whole.
         EXPECT_TRUE(FolderHolds(m_game.Path(), {{"Empires2.exe", c.exeAfter}, {"Empires2.exe.bak", own}}));
     }
@@ -252,7 +251,7 @@ TEST_F(KeptCopyRestoreTest, KilledRestoreRemovesACreatedFileOnlyWhileItsCopyIsTh
             WriteBytes(addon, c.inPlace);
         ASSERT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{addon, false, "", copy}}));
 
-        TryFinishInterruptedSwitch(GameFilesOf(m_state));
+        TryFinishInterruptedSwitch(m_state.Game.Files());
         EXPECT_EQ(Exists(addon), !c.isRemoved);
         if (c.copyBytes) {
             EXPECT_EQ(ReadBytes(copy), c.copyBytes);
@@ -269,21 +268,20 @@ TEST(FatDriveRestore, RestoreAndItsRollbackOnADriveWithoutHardLinks)
         GTEST_SKIP() << "no FAT drive mapped as U: (scripts/fat-drive needs root and FUSE)";
     TempFolder game("U:");
     AppState state;
-    state.StoredGamePath = game.Path() + "\\";
-    DeriveGameFiles(state, state.StoredGamePath);
-    WriteBytes(state.GameExePath, "own executable");
-    WriteBytes(state.AddonPath, "own add-on");
-    EXPECT_TRUE(SwitchTo(GameVersion::V20B, state));  // keeps both as .bak
+    state.Game = GameFolder(game.Path() + "\\");
+    WriteBytes(state.Game.ExePath(), "own executable");
+    WriteBytes(state.Game.AddonPath(), "own add-on");
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, state.Game));  // keeps both as .bak
     const auto before = FolderContents(game.Path());
     ASSERT_EQ(before.at("age.dll.bak"), "own add-on");
     {
-        HeldFile reader(state.AddonPath, "--map");
+        HeldFile reader(state.Game.AddonPath(), "--map");
         ASSERT_TRUE(reader.IsHeld());
-        EXPECT_THROW((void)RestoreKeptCopies(state), EFCreateError);
+        EXPECT_THROW((void)RestoreKeptCopies(state.Game), EFCreateError);
     }
     EXPECT_TRUE(FolderHolds(game.Path(), before));
 
-    EXPECT_EQ(RestoreKeptCopies(state), (Names{"Empires2.exe", "age.dll"}));
+    EXPECT_EQ(RestoreKeptCopies(state.Game), (Names{"Empires2.exe", "age.dll"}));
     EXPECT_TRUE(FolderHolds(game.Path(), {{"Empires2.exe", "own executable"},
                                           {"age.dll", "own add-on"},
                                           {"on.ini", Entry(kPayloadMarker)}}));

@@ -28,9 +28,9 @@ std::string FailureOf(const char* name, const std::string& target)
     return "<no failure>";
 }
 
-std::string CreateErrorText(const std::string& fullPath, DWORD error)
+std::string CreateErrorText(const std::string& fullPath, DWORD error, bool isOwnRefusal = false)
 {
-    return EFCreateError(fullPath, error).what();
+    return EFCreateError(fullPath, error, isOwnRefusal).what();
 }
 
 class PayloadStoreTest : public ::testing::Test {
@@ -80,9 +80,9 @@ TEST_F(PayloadStoreTest, UnknownEntryTouchesNothing)
 {
     const std::string target = m_folder / "Empires2.exe";
     WriteBytes(target, "old game");
-    EXPECT_EQ(FailureOf("TESTFILE9", target), "Resource TESTFILE9 not found");
+    EXPECT_EQ(FailureOf("TESTFILE9", target), EResNotFound("TESTFILE9").what());
     EXPECT_EQ(ReadBytes(target), "old game");
-    EXPECT_EQ(FailureOf("TESTFILE9", m_folder / "new.exe"), "Resource TESTFILE9 not found");
+    EXPECT_EQ(FailureOf("TESTFILE9", m_folder / "new.exe"), EResNotFound("TESTFILE9").what());
     EXPECT_FALSE(Exists(m_folder / "new.exe"));
 }
 
@@ -120,9 +120,9 @@ void ExpectRefusedWriteLeavesTheTargetAsItWas(const std::string& folderPath, Wri
     }
     const std::string failure = FailureOf(kPayload20aExe, target);
     game.reset();
-    const std::string expected = fault == WriteFault::ReadOnly   ? CreateErrorText(target, ERROR_ACCESS_DENIED)
+    const std::string expected = fault == WriteFault::ReadOnly   ? CreateErrorText(target, ERROR_ACCESS_DENIED, true)
                                  : fault == WriteFault::HeldOpen ? CreateErrorText(target, ERROR_SHARING_VIOLATION)
-                                                                 : std::string("Stream write error");
+                                                                 : std::string(EWriteError().what());
     EXPECT_EQ(failure, expected);
     EXPECT_TRUE(HoldsBytes(target, old));
     EXPECT_EQ(AttributesOf(target), attributes);

@@ -64,7 +64,7 @@ TEST(SettingsFile, FailedWriteNamesThePathAsPassed)
             settings.Write(kSettingsSection, kSettingsKey, "C:\\AoK\\");
             ADD_FAILURE() << "no failure for " << path;
         } catch (const EIniFileException& failure) {
-            EXPECT_STREQ(failure.what(), ("Unable to write to " + path).c_str());
+            EXPECT_EQ(failure.Path(), path);
         }
     }
     EXPECT_FALSE(Exists(folder / "missing"));

@@ -2,8 +2,9 @@
 // built for real: a scanner that holds new files, another copy of the program that is not
 // in this session, a virtualised on.ini that the game reads instead of the real one, and an
 // on.ini that cannot be taken away.
+#include "core/AppState.h"
 #include "core/Errors.h"
-#include "core/GameFiles.h"
+#include "core/GameFolder.h"
 #include "core/GameFileSwitch.h"
 #include "core/GameVersion.h"
 #include "core/PayloadStore.h"
@@ -41,7 +42,7 @@ class SwitchOnPlayersMachinesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DeriveGameFiles(m_state, m_game.Path() + "\\");
+        m_state.Game = GameFolder(m_game.Path() + "\\");
         WriteBytes(m_game / "Empires2.exe", Entry(kPayload20Exe));
     }
 
@@ -58,7 +59,7 @@ TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingEachNewFileForAMomentDoesNotSt
     const GameVersion route[] = {GameVersion::V20B, GameVersion::V20A, GameVersion::V20, GameVersion::V20B,
                              GameVersion::V20};
     for (const GameVersion version : route) {
-        EXPECT_TRUE(SwitchTo(version, m_state));
+        EXPECT_TRUE(SwitchTo(version, m_state.Game));
         EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(version)));
         Sleep(100);  // the player's next click: the scanner has the new files open by then
     }
@@ -66,7 +67,7 @@ TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingEachNewFileForAMomentDoesNotSt
 
 TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingLongerThanTheWaitFailsCleanlyNamingTheFile)
 {
-    EXPECT_TRUE(SwitchTo(GameVersion::V20A, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20A, m_state.Game));
     const auto before = FolderContents(m_game.Path());
     std::string failure;
     {
@@ -74,15 +75,15 @@ TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingLongerThanTheWaitFailsCleanlyN
         // machine stretches well past any hold measured on a clock.
         HeldFile scanner(m_game.Path(), "--scan-until-killed");
         ASSERT_TRUE(scanner.IsHeld());
-        failure = FailureOf(GameVersion::V20, m_state);
+        failure = FailureOf(GameVersion::V20, m_state.Game);
         // The game files are the old version's at once; only side files such as the journal
         // may stay while the scanner holds them, for the next start to take away.
         EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), before.at("Empires2.exe"));
     }
     // Held, never "access denied": administrator rights would not help.
-    EXPECT_NE(failure.find(SystemErrorText(ERROR_SHARING_VIOLATION)), std::string::npos) << failure;
+    EXPECT_NE(failure.find("(error " + std::to_string(ERROR_SHARING_VIOLATION) + ")"), std::string::npos) << failure;
     EXPECT_NE(failure.find("\"" + m_game.Path() + "\\Empires2.ex"), std::string::npos) << failure;
-    TryFinishInterruptedSwitch(GameFilesOf(m_state));  // the next start
+    TryFinishInterruptedSwitch(m_state.Game.Files());  // the next start
     EXPECT_TRUE(FolderHolds(m_game.Path(), before));
 }
 
@@ -103,7 +104,7 @@ TEST_F(SwitchOnPlayersMachinesTest, CopyInAnotherSessionIsWaitedFor)
             otherSession.Kill();
         });
         std::vector<DWORD> waits;
-        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state, [&waits](DWORD waitedMs) { waits.push_back(waitedMs); }));
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game, [&waits](DWORD waitedMs) { waits.push_back(waitedMs); }));
         finish.join();
         EXPECT_FALSE(waits.empty());
     }
@@ -111,7 +112,7 @@ TEST_F(SwitchOnPlayersMachinesTest, CopyInAnotherSessionIsWaitedFor)
 
     // One that a power cut left behind is taken over, and goes with the switch.
     WriteBytes(lockFile, "");
-    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state.Game));
     EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(GameVersion::V20)));
 }
 
@@ -147,9 +148,9 @@ protected:
         for (const std::string& folder : {m_profile / "Program Files", m_profile / "Program Files\\AoK"})
             CreateDirectoryA(folder.c_str(), nullptr);
         m_gameFolder = m_profile / "Program Files\\AoK";
-        DeriveGameFiles(m_state, m_gameFolder + "\\");
-        WriteBytes(m_state.GameExePath, Entry(kPayload20Exe));
-        m_shadow = VirtualStorePathOf(m_state.MarkerPath);
+        m_state.Game = GameFolder(m_gameFolder + "\\");
+        WriteBytes(m_state.Game.ExePath(), Entry(kPayload20Exe));
+        m_shadow = VirtualStorePathOf(m_state.Game.MarkerPath());
         for (size_t next = m_shadow.find('\\', (m_profile / "Local").size()); next != std::string::npos;
              next = m_shadow.find('\\', next + 1))
             CreateDirectoryA(m_shadow.substr(0, next).c_str(), nullptr);
@@ -180,20 +181,20 @@ TEST_F(VirtualStoreTest, StaleCopyOfTheMarkerGoesWithEverySwitch)
 
     for (const GameVersion version : {GameVersion::V20B, GameVersion::V20, GameVersion::V20A}) {
         WriteBytes(m_shadow, "onon");  // left by an older tool: the game would run as 2.0B
-        EXPECT_TRUE(SwitchTo(version, m_state));
+        EXPECT_TRUE(SwitchTo(version, m_state.Game));
         EXPECT_FALSE(Exists(m_shadow));
         EXPECT_TRUE(FolderHolds(m_gameFolder, FilesOf(version)));
         EXPECT_EQ(FolderContents(m_shadow.substr(0, m_shadow.size() - 7)).size(), 0u);
     }
 
     // A switch that fails after the real marker is gone puts both copies back.
-    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game));
     WriteBytes(m_shadow, "stale");
     const auto before = FolderContents(m_gameFolder);
     {
         HeldFile reader(m_shadow);
         ASSERT_TRUE(reader.IsHeld());
-        EXPECT_EQ(FailureOf(GameVersion::V20, m_state),
+        EXPECT_EQ(FailureOf(GameVersion::V20, m_state.Game),
                   EFDeleteError(m_shadow, ERROR_SHARING_VIOLATION).what());
     }
     EXPECT_TRUE(FolderHolds(m_gameFolder, before));
@@ -201,9 +202,9 @@ TEST_F(VirtualStoreTest, StaleCopyOfTheMarkerGoesWithEverySwitch)
 
     // So does one that fails in the game folder, the copy being aside by then.
     {
-        HeldFile runningGame(m_state.GameExePath);
+        HeldFile runningGame(m_state.Game.ExePath());
         ASSERT_TRUE(runningGame.IsHeld());
-        EXPECT_NE(FailureOf(GameVersion::V20, m_state), "");
+        EXPECT_NE(FailureOf(GameVersion::V20, m_state.Game), "");
     }
     EXPECT_TRUE(FolderHolds(m_gameFolder, before));
     EXPECT_TRUE(FolderHolds(m_shadow.substr(0, m_shadow.size() - 7), {{"on.ini", "stale"}}));

@@ -1,7 +1,8 @@
 // UnitMain.cpp: GoogleTest's main, plus the helper modes the tests start as other processes.
 #include "Helpers.h"
 
-#include "core/GameFiles.h"
+#include "core/AppState.h"
+#include "core/GameFolder.h"
 #include "core/GameVersion.h"
 #include "core/SwitchLock.h"
 
@@ -190,26 +191,26 @@ bool RunHelperMode(int argc, char** argv)
         if (!ready || !step)
             ExitProcess(2);
         AppState state;
-        DeriveGameFiles(state, std::string(argv[2]) + "\\");
+        state.Game = GameFolder(std::string(argv[2]) + "\\");
         SetEvent(ready);
         for (LONG firstRound = kFirstRound;; firstRound = 0) {
             *step = LONG(SwitchStep::To20B) | firstRound;
-            (void)SwitchTo(GameVersion::V20B, state);
+            (void)SwitchTo(GameVersion::V20B, state.Game);
             *step = LONG(SwitchStep::To20);
-            (void)SwitchTo(GameVersion::V20, state);
+            (void)SwitchTo(GameVersion::V20, state.Game);
             *step = LONG(SwitchStep::FailingTo20B);
             {
-                const MappedView mapped(state.GameExePath);
+                const MappedView mapped(state.Game.ExePath());
                 if (!mapped.IsMapped())
                     ExitProcess(3);
                 try {
-                    (void)SwitchTo(GameVersion::V20B, state);
+                    (void)SwitchTo(GameVersion::V20B, state.Game);
                     ExitProcess(4);  // the mapped executable was replaced after all
                 } catch (const std::exception&) {
                 }
             }
             *step = LONG(SwitchStep::To20A);
-            (void)SwitchTo(GameVersion::V20A, state);
+            (void)SwitchTo(GameVersion::V20A, state.Game);
         }
     }
     return false;

@@ -1,6 +1,7 @@
 // The three version commands, writing this test program's own embedded entries.
+#include "core/AppState.h"
 #include "core/Errors.h"
-#include "core/GameFiles.h"
+#include "core/GameFolder.h"
 #include "core/GameVersion.h"
 #include "core/PayloadStore.h"
 
@@ -11,7 +12,7 @@
 
 class VersionCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override { DeriveGameFiles(m_state, m_game.Path() + "\\"); }
+    void SetUp() override { m_state.Game = GameFolder(m_game.Path() + "\\"); }
     std::string Entry(const char* name) { return EntryBytes(GetModuleHandleA(nullptr), name); }
 
     TempFolder m_game;
@@ -20,36 +21,32 @@ protected:
 
 TEST_F(VersionCommandsTest, EachVersionLeavesItsSetOfFiles)
 {
-    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game));
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
     EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
 
-    EXPECT_TRUE(SwitchTo(GameVersion::V20A, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20A, m_state.Game));
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
     EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));  // the add-on stays
     EXPECT_FALSE(Exists(m_game / "on.ini"));
 
-    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state));
-    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state.Game));
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
     EXPECT_FALSE(Exists(m_game / "on.ini"));
 
-    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state));  // twice: writes again, confirms again
+    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state.Game));  // twice: writes again, confirms again
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
-
-    EXPECT_STREQ(ConfirmationOf(GameVersion::V20), "Cambiado a Empires 2.0!");
-    EXPECT_STREQ(ConfirmationOf(GameVersion::V20A), "Cambiado a Empires 2.0A!");
-    EXPECT_STREQ(ConfirmationOf(GameVersion::V20B), "Cambiado a Empires 2.0B!");
 }
 
 TEST_F(VersionCommandsTest, NoStoredFolderWritesIntoTheCurrentDirectory)
 {
     AppState bare;
-    DeriveGameFiles(bare, "");
+    bare.Game = GameFolder("");
     {
         const CurrentFolderScope current(m_game.Path());
-        EXPECT_TRUE(SwitchTo(GameVersion::V20B, bare));
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, bare.Game));
     }
 
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));

@@ -27,10 +27,10 @@ inline void SaveResourceToFile(const char* resourceType, const char* resourceNam
 }
 
 // The message the switch to version throws, or "<no failure>" for a switch to confirm.
-inline std::string FailureOf(GameVersion version, const AppState& state)
+inline std::string FailureOf(GameVersion version, const GameFolder& folder)
 {
     try {
-        if (!SwitchTo(version, state))
+        if (!SwitchTo(version, folder))
             return "<no confirmation>";
     } catch (const std::exception& failure) {
         return failure.what();

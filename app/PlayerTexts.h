@@ -1,0 +1,67 @@
+// PlayerTexts.h: every text the player reads, byte for byte in Windows-1252, in one place:
+// the boxes, the captions and items the program sets, the command line's lines. The core
+// says what happened (a result, or a failure of a kind with what it is about); the words
+// are chosen here. The layout's own captions are the layout's.
+#pragma once
+#include "core/GameVersion.h"
+#include "core/InstalledVersion.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+// The window.
+inline constexpr char kFolderDialogTitle[] = "Seleccionar directorio AOK";
+inline constexpr char kFolderStoredText[] = "Ruta actualizada";
+// What "Cambiar" says of a folder without the game; a folder given on the command line is
+// refused with the same words.
+inline constexpr char kNoGameText[] = "El directorio seleccionado no contiene Age of Empires, seleccione otro";
+inline constexpr char kNoFolderDialogText[] = "No se puede abrir el di\xe1logo de carpetas de Windows";
+inline constexpr char kRestoreItemText[] = "Restaurar archivos originales";
+inline constexpr char kNothingToRestoreText[] = "No hay archivos originales que restaurar";
+inline constexpr char kWaitingCaption[] = "Trobelin - esperando: otra copia de Trobelin est\xe1 cambiando el juego";
+// Each line ends in a single carriage return, the last one too.
+inline constexpr char kAboutText[] =
+    "\r"
+    "\r"
+    "\r"
+    "Si te ha gustado este programa, pasa por nuestro foro y deja un mensaje\r"
+    "\r"
+    "\r"
+    "Z E R U     R I\r"
+    "A la vanguardia del Age of Kings desde 2001.\r";
+
+// The command line.
+inline constexpr char kUsageText[] =
+    "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status | /restore) [/folder:\"carpeta\"]";
+
+// The repeat with administrator rights.
+inline constexpr char kCannotRepeatText[] = "No se puede repetir el cambio con permisos de administrador";
+inline constexpr char kRepeatLeftNoResultText[] =
+    "El cambio con permisos de administrador no ha dejado su resultado: compruebe la versi\xf3n del juego";
+inline constexpr char kRepeatUnfinishedText[] = "El cambio con permisos de administrador no ha terminado";
+
+// A failure of no known type.
+inline constexpr char kUnexpectedFailureText[] = "Unexpected failure";
+
+// "Cambiado a Empires 2.0B!"
+std::string SwitchedText(GameVersion version);
+// "Restaurados: Empires2.exe, age.dll"
+std::string RestoredText(const std::vector<std::string>& names);
+// "Versión instalada: 2.0" and so on; "" for NoGame.
+std::string InstalledVersionText(InstalledVersion version);
+
+// The offer shown below a refusal that administrator rights could lift.
+std::string ElevationQuestion(GameVersion version);
+// Why the repeat could not start: the folder holds a double quote, or the system's reason.
+std::string CannotRepeatForQuotesText(const std::string& folder);
+std::string CannotRepeatText(unsigned long systemError);
+
+// The failure in the player's words: each of the core's kinds with what it is about and
+// the system's own text for its error code; any other failure with its own message. For
+// none (a failure of no known type), kUnexpectedFailureText.
+std::string FailureText(const std::exception* failure);
+inline std::string FailureText(const std::exception& failure)
+{
+    return FailureText(&failure);
+}

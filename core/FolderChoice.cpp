@@ -1,0 +1,45 @@
+// FolderChoice.cpp: where the folder dialog opens, and storing the folder chosen there.
+#include "FolderChoice.h"
+
+#include "GameFolder.h"
+#include "InstallerRecord.h"
+#include "SettingsFile.h"
+#include "win32/Paths.h"
+
+#include <windows.h>
+
+namespace {
+
+bool IsExistingFolder(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+std::string FolderToBrowseFrom(AppState& state)
+{
+    // The dialog may only preselect a folder that still exists.
+    if (!IsExistingFolder(state.ChosenFolder))
+        state.ChosenFolder.clear();
+    // Nothing chosen yet in this run: the dialog opens on the stored game folder, or for a
+    // newcomer where the game's installer put the game. That is only where it opens: a
+    // cancel still means nothing chosen.
+    if (!state.ChosenFolder.empty())
+        return state.ChosenFolder;
+    return state.Game.HoldsGame() ? WithoutSeparator(state.Game.Text()) : GameFolderFromInstaller();
+}
+
+bool UseChosenFolder(AppState& state, const std::optional<std::string>& answer)
+{
+    if (answer)
+        state.ChosenFolder = *answer;
+    const GameFolder chosen = GameFolder::FromDirectory(state.ChosenFolder);
+    if (!chosen.HoldsGame())
+        return false;
+    SettingsFile settings(state.ProgramFolder + kSettingsFileName);
+    settings.Write(kSettingsSection, kSettingsKey, chosen.Text());
+    state.Game = OpenGameFolder(settings.Read(kSettingsSection, kSettingsKey, ""));
+    return true;
+}
