@@ -217,7 +217,12 @@ void MainWindow::ShowSwitchFailure(const std::exception_ptr& failure, GameVersio
         } catch (const EFCreateError& refused) {
             if (!IsSystemAccessDenied(refused) || IsRunningAsAdministrator())
                 throw;
-            OfferElevatedSwitch(refused, version, m_appState.Game);
+            try {
+                OfferElevatedSwitch(refused, version, m_appState.Game);
+            } catch (...) {
+                ShowInstalledVersion();  // the repeat may have switched before this failed
+                throw;
+            }
             ShowInstalledVersion();
         }
     });

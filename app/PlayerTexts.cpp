@@ -34,13 +34,13 @@ std::string CreateFailureText(const EFCreateError& failure)
 // left.
 std::string NotWholeText(const EGameFolderNotWhole& failure)
 {
-    std::string text;
+    std::string text = FailureText(nullptr);
     try {
-        std::rethrow_exception(failure.Cause());
+        if (failure.Cause())
+            std::rethrow_exception(failure.Cause());
     } catch (const std::exception& cause) {
         text = FailureText(cause);
     } catch (...) {
-        text = FailureText(nullptr);
     }
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';

@@ -135,6 +135,18 @@ std::optional<JournalRow> TrustedRow(const JournalRow& recorded, const std::stri
     return JournalRow{*known, recorded.didExist, recorded.entryName, FolderOf(*known) + recorded.sourceCopyPath};
 }
 
+// Whether a journal whose last line was cut may be read without it. It is written in one go
+// and flushed before any game file is kept aside or replaced, so a power cut before that
+// flush leaves no kept file. A kept file beside a game file says that the flush did not hold
+// (a drive that ignores it): the cut row may then name a file already replaced, and nothing
+// may be undone or thrown away on the journal's word.
+bool IsCutBeforeAnyChange(const std::vector<std::string>& knownGameFiles)
+{
+    return std::none_of(knownGameFiles.begin(), knownGameFiles.end(), [](const std::string& path) {
+        return GetFileAttributesA(KeptPathFor(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+}
+
 }  // namespace
 
 std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPath,
@@ -149,8 +161,13 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
         // before the journal reached the disk, and so before any game file was touched:
         // there is nothing of it to undo.
         const size_t end = text->find("\r\n", start);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
+            if (!IsCutBeforeAnyChange(knownGameFiles)) {
+                SetLastError(ERROR_INVALID_DATA);
+                return std::nullopt;
+            }
             break;
+        }
         const std::optional<JournalRow> recorded = ParseLine(text->substr(start, end - start));
         start = end + 2;
         if (!recorded)

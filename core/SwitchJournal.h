@@ -29,6 +29,7 @@ bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>&
 // case), or a restore's copy that is not one of that game file's kept copies beside it: a
 // damaged or foreign journal never makes a clean-up touch another file, and a caller that
 // knows only some of the files never undoes part of a switch. A last line without its line
-// break, cut by a power cut before the journal reached the disk, reads as no row.
+// break, cut by a power cut before the journal reached the disk, reads as no row, unless a
+// kept file beside a game file says that a replace got further than the journal did.
 std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPath,
                                                    const std::vector<std::string>& knownGameFiles);

@@ -481,6 +481,17 @@ TEST_F(GameFileSwitchTest, JournalCutByAPowerCutLeavesTheOldVersion)
         TryFinishInterruptedSwitch(m_state.Game.Files());
         ASSERT_TRUE(FolderHolds(m_game.Path(), before));
     }
+
+    // A drive that did not honour the flush: the executable was replaced, its old bytes kept
+    // aside, and yet the journal is cut inside the executable's row. Nothing tells what that
+    // row said, so nothing is undone or thrown away: the kept old executable stays.
+    WriteBytes(journal, whole.substr(0, whole.size() - 5));
+    WriteBytes(m_game / "Empires2.ex!", Entry(kPayload20Exe));
+    WriteBytes(m_game / "Empires2.exe", Entry(kPayload20aExe));
+    const auto replacedBeyondTheJournal = FolderContents(m_game.Path());
+    TryFinishInterruptedSwitch(m_state.Game.Files());
+    EXPECT_EQ(FailureOf(GameVersion::V20A, m_state.Game), EJournalUnreadable(journal, ERROR_INVALID_DATA).what());
+    EXPECT_TRUE(FolderHolds(m_game.Path(), replacedBeyondTheJournal));
 }
 
 // Another copy of the program in the middle of its own switch (the elevated repeat, say):
