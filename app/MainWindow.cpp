@@ -156,14 +156,8 @@ void MainWindow::OnAboutClick() { InfoBox(kAboutText); }
 void MainWindow::OnRestoreClick()
 {
     std::vector<std::string> restored;
-    std::exception_ptr failure;
-    try {
-        restored = RestoreKeptCopies(m_appState.Game, [this](DWORD waitedMs) { WaitForOtherCopy(waitedMs); });
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    PutBackAfterWaiting();
-    ShowInstalledVersion();
+    const std::exception_ptr failure = RunWaitingCommand(
+        [&](const WaitingFunction& whileWaiting) { restored = RestoreKeptCopies(m_appState.Game, whileWaiting); });
     if (failure)
         RunGuarded([&] { std::rethrow_exception(failure); });
     else
@@ -191,19 +185,29 @@ void MainWindow::EnableRestoreItem()
 void MainWindow::SwitchVersion(GameVersion version)
 {
     bool isConfirmed = false;
-    std::exception_ptr failure;
-    try {
-        isConfirmed = SwitchTo(version, m_appState.Game, [this](DWORD waitedMs) { WaitForOtherCopy(waitedMs); });
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    PutBackAfterWaiting();
-    ShowInstalledVersion();
+    const std::exception_ptr failure = RunWaitingCommand(
+        [&](const WaitingFunction& whileWaiting) { isConfirmed = SwitchTo(version, m_appState.Game, whileWaiting); });
     if (failure)
         ShowSwitchFailure(failure, version);
     else if (isConfirmed)
         InfoBox(SwitchedText(version));
     QuitIfAskedWhileWaiting();
+}
+
+// Runs a command that may wait for another copy, and returns its failure, if any, for the
+// caller's box. Before that box, the window is put back as it was before the wait and the
+// label shows what the folder now holds.
+std::exception_ptr MainWindow::RunWaitingCommand(const std::function<void(const WaitingFunction&)>& command)
+{
+    std::exception_ptr failure;
+    try {
+        command([this](DWORD waitedMs) { WaitForOtherCopy(waitedMs); });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    PutBackAfterWaiting();
+    ShowInstalledVersion();
+    return failure;
 }
 
 // A game under Program Files refuses a player without administrator rights: the error box

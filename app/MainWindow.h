@@ -9,6 +9,7 @@
 #include "core/GameVersion.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,7 @@ private:
     std::string ExpandText(const std::string& text) const override;
 
     void SwitchVersion(GameVersion version);
+    std::exception_ptr RunWaitingCommand(const std::function<void(const WaitingFunction&)>& command);
     void ShowSwitchFailure(const std::exception_ptr& failure, GameVersion version);
     void ShowInstalledVersion();
     void ShowGamePath(const std::string& text);

@@ -12,9 +12,9 @@ GameFolder GameFolder::FromDirectory(const std::string& directory)
     return GameFolder(WithSeparator(directory));
 }
 
-std::string GameFolder::ShadowMarker() const
+std::string GameFolder::ShadowMarker(SwitchReach reach) const
 {
-    return VirtualStorePathOf(MarkerPath());
+    return reach == SwitchReach::GameAsThisUserSeesIt ? VirtualStorePathOf(MarkerPath()) : std::string();
 }
 
 std::vector<std::string> GameFolder::Files(const std::string& shadowMarker) const

@@ -30,16 +30,16 @@ public:
     std::string AddonPath() const { return m_text + "age.dll"; }
 
     // The virtualised copy of on.ini that the game would read instead where the folder is a
-    // protected one; "" where there can be none (core/VirtualStore.h).
-    std::string ShadowMarker() const;
+    // protected one; "" where there can be none (core/VirtualStore.h), and for a reach of the
+    // game folder only.
+    std::string ShadowMarker(SwitchReach reach = SwitchReach::GameAsThisUserSeesIt) const;
 
     // The three game files, in the order a 2.0B switch writes them, and shadowMarker unless
-    // it is "". The second form finds the shadow itself.
+    // it is "". The second form finds the shadow within reach itself.
     std::vector<std::string> Files(const std::string& shadowMarker) const;
-    std::vector<std::string> Files() const { return Files(ShadowMarker()); }
-    std::vector<std::string> Files(SwitchReach reach) const
+    std::vector<std::string> Files(SwitchReach reach = SwitchReach::GameAsThisUserSeesIt) const
     {
-        return reach == SwitchReach::GameAsThisUserSeesIt ? Files() : Files("");
+        return Files(ShadowMarker(reach));
     }
 
     // True when the folder holds the game's executable. None never does: it is not the

@@ -103,7 +103,7 @@ bool SwitchTo(GameVersion version, const GameFolder& folder, const WaitingFuncti
     // with the switch: whatever it holds, the game then sees the version the switch confirms.
     // The journal still knows its name, for what an older release left; a switch of the
     // game folder only does not even look there.
-    const std::string shadowMarker = reach == SwitchReach::GameAsThisUserSeesIt ? folder.ShadowMarker() : "";
+    const std::string shadowMarker = folder.ShadowMarker(reach);
     VirtualStoreCopyAside shadowAside(shadowMarker);
     SwitchGameFiles(changes, folder.Files(shadowMarker), nullptr, whileWaiting, heldLock);
     shadowAside.Commit();
