@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -29,11 +30,18 @@ HANDLE StartSelf(const std::string& arguments, HANDLE errorOutput)
         startup.hStdError = errorOutput;
     }
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(self, commandLine.data(), nullptr, nullptr, errorOutput != nullptr, 0, nullptr, nullptr,
-                        &startup, &process))
-        return nullptr;
-    CloseHandle(process.hThread);
-    return process.hProcess;
+    // Wine now and then fails to start a process on a busy machine (the test runs on); a
+    // test that needs a helper is not about that, so it is tried again, and each failure said.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (CreateProcessA(self, commandLine.data(), nullptr, nullptr, errorOutput != nullptr, 0, nullptr, nullptr,
+                           &startup, &process)) {
+            CloseHandle(process.hThread);
+            return process.hProcess;
+        }
+        std::fprintf(stderr, "cannot start a helper process (attempt %d, error %lu)\n", attempt, GetLastError());
+        Sleep(500);
+    }
+    return nullptr;
 }
 
 HeldFile::HeldFile(const std::string& path, const char* mode)
