@@ -12,7 +12,7 @@
 
 namespace {
 
-std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, HMODULE module);
+std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept);
 DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module);
 
 }  // namespace
@@ -61,7 +61,7 @@ std::optional<RollBackFailure> RollBack(const std::string& journalPath, const st
         // Only a file goes back: Wine would move a folder of that name over the game file. A
         // game file that was not replaced yet is back already; its kept file is a side file.
         if (keptAttributes != INVALID_FILE_ATTRIBUTES && !(keptAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            const std::optional<bool> isReplaced = IsReplaced(row, kept, module);
+            const std::optional<bool> isReplaced = IsReplaced(row, kept);
             if (!isReplaced)
                 error = ERROR_SHARING_VIOLATION;
             else if (*isReplaced)
@@ -140,7 +140,7 @@ bool HoldsRestoredCopy(const JournalRow& row)
 // copy) in place of the row's game file when it stopped; nothing when the game file cannot be read to tell. The kept file is
 // a hard link of the old file, or on a drive without links (FAT) a copy of it, so only the
 // game file's own bytes tell a copy from a file that was never replaced.
-std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, HMODULE module)
+std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept)
 {
     if (!row.sourceCopyPath.empty()) {
         if (AreOneFile(kept, row.gameFilePath))
@@ -158,10 +158,15 @@ std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept, H
     const DWORD attributes = GetFileAttributesA(row.gameFilePath.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return true;  // gone: the old file must come back
-    const std::optional<const char*> holds = EntryInPlace(row.gameFilePath, module);
-    if (!holds)
+    if (AreOneFile(kept, row.gameFilePath))
+        return false;  // the kept link of a file that was never replaced
+    if (!OpenToCompare(row.gameFilePath).IsValid())
         return std::nullopt;
-    return *holds && row.entryName == *holds;
+    // Only the old file's own bytes in place (its kept copy on a drive without links) say it
+    // was never replaced. Anything else gives way to the old file: the new entry, and also
+    // what is left of it where a drive lost its bytes in a power cut after the rename (one
+    // that does not honour the flush), which matches no entry.
+    return !HoldSameBytes(row.gameFilePath, kept);
 }
 
 // Takes away a file the switch created, if it is still the one the switch wrote.

@@ -494,6 +494,27 @@ TEST_F(GameFileSwitchTest, JournalCutByAPowerCutLeavesTheOldVersion)
     EXPECT_TRUE(FolderHolds(m_game.Path(), replacedBeyondTheJournal));
 }
 
+// A drive that does not honour the flush can lose a new file's bytes in a power cut after
+// the rename put it in place, while the journal and the kept old file reached the disk: the
+// executable is then empty, zeros or a part of the new one. The old one must come back.
+TEST_F(GameFileSwitchTest, ReplacedFileThatLostItsBytesGivesWayToTheOldOne)
+{
+    const std::string newExe = Entry(kPayload20aExe);
+    const std::map<std::string, std::string> lostBytes = {{"empty", ""},
+                                                          {"zeros", std::string(newExe.size(), '\0')},
+                                                          {"a part of the new one", newExe.substr(0, 4096)}};
+    for (const auto& [what, left] : lostBytes) {
+        SCOPED_TRACE("the executable left as " + what);
+        Install20();
+        const auto before = FolderContents(m_game.Path());
+        ASSERT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{m_state.Game.ExePath(), true, kPayload20aExe}}));
+        ASSERT_TRUE(CopyFileA((m_game / "Empires2.exe").c_str(), (m_game / "Empires2.ex!").c_str(), TRUE));
+        WriteBytes(m_game / "Empires2.exe", left);
+        TryFinishInterruptedSwitch(m_state.Game.Files());
+        EXPECT_TRUE(FolderHolds(m_game.Path(), before));
+    }
+}
+
 // Another copy of the program in the middle of its own switch (the elevated repeat, say):
 // its side files are no leftovers, so a start leaves them and a switch waits for it; once it
 // is gone (here killed, so its lock is abandoned), the next start cleans up.
