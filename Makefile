@@ -48,6 +48,8 @@ test: build
 
 bench: build
 	@echo "== switching"; scripts/wine-run $(X64)/bench/switch_bench.exe
+	@echo "== flushes and bytes each kind of switch writes, recorded under strace, beside the least it needs"
+	@tests/crash/explore --bench --build $(BUILD)
 	@echo "== start-up and memory (64-bit build against a 64-bit minimal window, so that an emulator never skews it)"
 	@xvfb-run -a -s "-screen 0 1280x1024x24" scripts/in-desktop $(X64)/bench/startup_bench.exe
 	@echo "== size of the shipped 32-bit executable"; bench/size-report $(I686)/Trobelin.exe $(I686)
