@@ -30,8 +30,8 @@ HANDLE StartSelf(const std::string& arguments, HANDLE errorOutput)
         startup.hStdError = errorOutput;
     }
     PROCESS_INFORMATION process{};
-    // Wine now and then fails to start a process on a busy machine (the test runs on); a
-    // test that needs a helper is not about that, so it is tried again, and each failure said.
+    // Wine has now and then failed to start a helper on a busy machine. No test is about
+    // that, so a start is tried again, and each failure is printed with its reason.
     for (int attempt = 1; attempt <= 3; ++attempt) {
         if (CreateProcessA(self, commandLine.data(), nullptr, nullptr, errorOutput != nullptr, 0, nullptr, nullptr,
                            &startup, &process)) {
