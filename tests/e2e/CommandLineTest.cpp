@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 #include "core/Errors.h"
@@ -20,8 +21,16 @@ class OwnConsole {
 public:
     OwnConsole()
     {
-        FreeConsole();
-        m_isMade = AllocConsole() != FALSE;
+        // Wine makes a console by starting conhost.exe, which has now and then failed on a
+        // busy machine; no test is about that, so it is tried again, each failure printed.
+        for (int attempt = 1; attempt <= 3 && !m_isMade; ++attempt) {
+            FreeConsole();
+            m_isMade = AllocConsole() != FALSE;
+            if (!m_isMade) {
+                std::fprintf(stderr, "cannot make a console (attempt %d, error %lu)\n", attempt, GetLastError());
+                Sleep(500);
+            }
+        }
         // Wide enough that no message wraps onto a second row.
         const HANDLE screen = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                           nullptr, OPEN_EXISTING, 0, nullptr);
