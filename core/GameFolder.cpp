@@ -33,10 +33,11 @@ bool GameFolder::HoldsGame() const
 void ReleaseReadOnly(const GameFolder& folder)
 {
     for (const std::string& path : {folder.ExePath(), folder.AddonPath(), folder.MarkerPath()}) {
-        if (!FileExists(path))
-            continue;
+        // One look per file: this runs at every start, and a missing file or a folder of
+        // that name has nothing to clear.
         const DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY))
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            !(attributes & FILE_ATTRIBUTE_READONLY))
             continue;
         // Failures are ignored here: a file still read-only is refused by the switch before it
         // writes anything, with the reason (core/GameFileSwitch.cpp).

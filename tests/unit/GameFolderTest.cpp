@@ -74,8 +74,8 @@ TEST_F(ReleaseReadOnlyTest, ClearsOnlyTheReadOnlyBit)
     EXPECT_EQ(AttributesOf(m_folder / "on.ini"), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
 }
 
-// A folder named like a game file is no file (FileExists, above) and so is never touched;
-// Wine keeps no read-only bit on folders, so that could not be seen here anyway.
+// A folder named like a game file is no file and so is never touched; Wine keeps no
+// read-only bit on folders, so that could not be seen here anyway.
 TEST_F(ReleaseReadOnlyTest, SkipsMissingFilesAndGoesOn)
 {
     WriteBytes(m_folder / "on.ini", "onon");
