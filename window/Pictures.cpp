@@ -1,11 +1,13 @@
 // Pictures.cpp: decodes the banner JPEG and sizes both pictures into screen-ready bitmaps.
 #include "Pictures.h"
 
+#include "AreaShrink.h"
 #include "JpegDecoder.h"
 
 #include "win32/ModuleResource.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -89,6 +91,41 @@ std::optional<Picture> DecodedAtScale(const std::string_view& jpeg, int dpi)
     return picture;
 }
 
+// The rows of a stored bitmap in the executable's image: only a plain 24-bit one, which is
+// what the build stores; nothing for any other kind.
+std::optional<PixelRows> StoredRows(HINSTANCE instance, const char* resourceName)
+{
+    const std::optional<std::string_view> stored = FindResourceBytes(instance, resourceName, MAKEINTRESOURCEA(2));
+    if (!stored || stored->size() < sizeof(BITMAPINFOHEADER))
+        return std::nullopt;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, stored->data(), sizeof header);
+    if (header.biSize < sizeof header || header.biPlanes != 1 || header.biBitCount != 24 ||
+        header.biCompression != BI_RGB || header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == LONG_MIN)
+        return std::nullopt;
+    const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    const std::size_t offset = header.biSize + std::size_t(header.biClrUsed) * sizeof(RGBQUAD);
+    const std::size_t stride = static_cast<std::size_t>(DibRowStride(header.biWidth));
+    if (header.biWidth > (1 << 16) || height > (1 << 16) || offset > stored->size() ||
+        (stored->size() - offset) / stride < static_cast<std::size_t>(height))
+        return std::nullopt;
+    // Read only; the rows are never written through this.
+    auto* const bits = reinterpret_cast<unsigned char*>(const_cast<char*>(stored->data())) + offset;
+    PixelRows rows{bits, header.biWidth, height, static_cast<std::ptrdiff_t>(stride)};
+    if (header.biHeight > 0) {  // bottom-up: the top row is stored last
+        rows.first = bits + (height - 1) * stride;
+        rows.stride = -rows.stride;
+    }
+    return rows;
+}
+
+// The largest size with the picture's proportions that fits the area.
+SIZE FittedSize(int width, int height, int maxWidth, int maxHeight)
+{
+    const int fittedWidth = std::min(maxWidth, MulDiv(width, maxHeight, height));
+    return SIZE{fittedWidth, std::min(maxHeight, MulDiv(height, fittedWidth, width))};
+}
+
 }  // namespace
 
 Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName, int dpi)
@@ -118,13 +155,28 @@ Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName, int dpi)
 Picture LoadFittedBitmap(HINSTANCE instance, const char* resourceName, int maxWidth, int maxHeight)
 {
     Picture picture;
+    // Shrunk straight from the executable's image into the bitmap that is drawn: no loaded
+    // copy, and none of the device contexts the system's filter needs (some 2 ms at start).
+    if (const std::optional<PixelRows> stored = StoredRows(instance, resourceName)) {
+        const SIZE fitted = FittedSize(stored->width, stored->height, maxWidth, maxHeight);
+        void* bits = nullptr;
+        if (fitted.cx > 0 && fitted.cy > 0 && fitted.cx <= stored->width && fitted.cy <= stored->height) {
+            picture.bitmap = NewDibSection(fitted.cx, fitted.cy, bits);
+            if (!picture.bitmap.Get())
+                return Picture();
+            ShrinkByArea(*stored, PixelRows{static_cast<unsigned char*>(bits), fitted.cx, fitted.cy, DibRowStride(fitted.cx)});
+            picture.width = fitted.cx;
+            picture.height = fitted.cy;
+            return picture;
+        }
+    }
+    // Made larger (a screen of more than about 220 DPI), or stored in another form.
     const Bitmap source(static_cast<HBITMAP>(LoadImageA(instance, resourceName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     BITMAP size{};
     if (!source.Get() || !GetObjectA(source.Get(), sizeof size, &size) || size.bmWidth <= 0 || size.bmHeight <= 0)
         return picture;
-    // The largest size with the picture's proportions that fits the area.
-    const int width = std::min(maxWidth, MulDiv(size.bmWidth, maxHeight, size.bmHeight));
-    const int height = std::min(maxHeight, MulDiv(size.bmHeight, width, size.bmWidth));
+    const SIZE fitted = FittedSize(size.bmWidth, size.bmHeight, maxWidth, maxHeight);
+    const int width = fitted.cx, height = fitted.cy;
 
     picture.bitmap = StretchedCopy(source.Get(), size.bmWidth, size.bmHeight, width, height);
     if (!picture.bitmap.Get())

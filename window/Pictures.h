@@ -16,8 +16,9 @@ struct Picture {
 // A corrupt picture gives an empty one: the window goes on without it.
 Picture LoadJpegPicture(HINSTANCE instance, const char* resourceName, int dpi);
 
-// The bitmap stored under resourceName, shrunk with its proportions kept to fit
-// maxWidth x maxHeight, with the smoothing filter.
+// The bitmap stored under resourceName, sized with its proportions kept to fit
+// maxWidth x maxHeight: shrunk by averaging the area each new pixel covers, or made larger
+// with the system's smoothing filter.
 Picture LoadFittedBitmap(HINSTANCE instance, const char* resourceName, int maxWidth, int maxHeight);
 
 // Draws the picture at the top-left of area, cut to the area.
