@@ -174,17 +174,22 @@ std::string Recode(const std::string& text, UINT codePage)
     return recoded;
 }
 
-// "Trobelin.exe /status > estado.txt" or "| find" in a batch file: the caller handed this
-// program a file or a pipe as its standard output. A program of the windows subsystem has
-// one only then. The line is written in the console's code page, as console programs write,
-// so that "type estado.txt" shows its accented letters right.
+// "Trobelin.exe /status > estado.txt", "| find" or "> NUL" in a batch file: the caller
+// handed this program a file, a pipe or a device as its standard output. A program of the
+// windows subsystem has one only then; a console handed on is written by its own calls
+// below. The line is written in the console's code page, as console programs write, so that
+// "type estado.txt" shows its accented letters right.
 bool WriteToRedirectedOutput(const std::string& line)
 {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!output || output == INVALID_HANDLE_VALUE)
         return false;
     const DWORD type = GetFileType(output);
-    if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE)
+    DWORD consoleMode = 0;
+    // NUL is a device too: output sent there is meant to vanish, not to show in a box that
+    // then waits for a click with nobody there, nor in the console it was sent away from.
+    const bool isDevice = type == FILE_TYPE_CHAR && !GetConsoleMode(output, &consoleMode);
+    if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE && !isDevice)
         return false;
     const std::string bytes = Recode(line + "\r\n", ConsoleCodePage());
     DWORD written = 0;

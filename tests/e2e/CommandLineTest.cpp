@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "core/Errors.h"
 #include "win32/LinkGuard.h"
@@ -85,25 +86,30 @@ std::string InOemCodePage(const std::string& text)
     return bytes;
 }
 
-// What the program writes to a file or pipe the driver hands it as its standard output.
+// What the program writes to a file, pipe or NUL the driver hands it as its standard output.
 struct Captured {
     DWORD exitCode = STILL_ACTIVE;
     std::string bytes;
     bool hasWindowOrBox = false;
 };
 
-Captured RunWithOutput(const std::string& programFolder, const std::string& arguments, bool isPipe)
+enum class Output { File, Pipe, Nul };
+
+Captured RunWithOutput(const std::string& programFolder, const std::string& arguments, Output output)
 {
     Captured captured;
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     HANDLE reader = nullptr, writer = nullptr;
     const std::string file = programFolder + "\\salida.txt";
+    const bool isPipe = output == Output::Pipe;
     if (isPipe) {
         if (!CreatePipe(&reader, &writer, &inheritable, 0))
             return captured;
         SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
     } else {
-        writer = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS, 0, nullptr);
+        writer = CreateFileA(output == Output::Nul ? "NUL" : file.c_str(), GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                             output == Output::Nul ? OPEN_EXISTING : CREATE_ALWAYS, 0, nullptr);
     }
     {
         ProgramUnderTest app(programFolder, programFolder, StartOptions{arguments, false, false, writer});
@@ -117,7 +123,7 @@ Captured RunWithOutput(const std::string& programFolder, const std::string& argu
         while (ReadFile(reader, buffer, sizeof buffer, &read, nullptr) && read > 0)
             captured.bytes.append(buffer, read);
         CloseHandle(reader);
-    } else {
+    } else if (output == Output::File) {
         captured.bytes = ReadBytes(file);
         DeleteFileA(file.c_str());
     }
@@ -529,25 +535,55 @@ TEST_F(CommandLineTest, StatusAndSwitchesAnswerIntoARedirectedOutput)
     WriteBytes(m_named / "Empires2.exe", "a patched executable");
     const std::string empty = m_named / "vacio";
     CreateDirectoryA(empty.c_str(), nullptr);
-    struct Case { std::string arguments; bool isPipe; DWORD exitCode; std::string line; };
+    struct Case { std::string arguments; Output output; DWORD exitCode; std::string line; };
     const Case cases[] = {
-        {"/status", false, 0, "Versi\xf3n instalada: 2.0B"},  // the folder in aok.ini
-        {"/status", true, 0, "Versi\xf3n instalada: 2.0B"},
-        {"/status /folder:\"" + m_named.Path() + "\"", false, 1, "Versi\xf3n instalada: desconocida"},
-        {"/status /folder:\"" + empty + "\"", true, 1, kNoGame},
-        {"/status /version:2.0", false, 2, kUsage},
-        {"/version:2.0A", true, 0, "Cambiado a Empires 2.0A!"},
-        {"/STATUS", false, 0, "Versi\xf3n instalada: 2.0A"},
+        {"/status", Output::File, 0, "Versi\xf3n instalada: 2.0B"},  // the folder in aok.ini
+        {"/status", Output::Pipe, 0, "Versi\xf3n instalada: 2.0B"},
+        {"/status /folder:\"" + m_named.Path() + "\"", Output::File, 1, "Versi\xf3n instalada: desconocida"},
+        {"/status /folder:\"" + empty + "\"", Output::Pipe, 1, kNoGame},
+        {"/status /version:2.0", Output::File, 2, kUsage},
+        {"/version:2.0A", Output::Pipe, 0, "Cambiado a Empires 2.0A!"},
+        {"/STATUS", Output::File, 0, "Versi\xf3n instalada: 2.0A"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments + (c.isPipe ? " | pipe" : " > file"));
-        const Captured captured = RunWithOutput(m_program.Path(), c.arguments, c.isPipe);
+        SCOPED_TRACE(c.arguments + (c.output == Output::Pipe ? " | pipe" : " > file"));
+        const Captured captured = RunWithOutput(m_program.Path(), c.arguments, c.output);
         EXPECT_EQ(captured.exitCode, c.exitCode);
         EXPECT_EQ(captured.bytes, InOemCodePage(c.line + "\r\n"));
         EXPECT_FALSE(captured.hasWindowOrBox);
     }
     EXPECT_FALSE(Exists(m_stored / "on.ini"));
     EXPECT_EQ(ReadBytes(m_program / "aok.ini"), m_ini);
+}
+
+// "> NUL" in a batch file or a scheduled task: the line is thrown away, as asked. It shows
+// neither in the console it was sent away from nor in a box that would wait, with nobody
+// there, for a click.
+TEST_F(CommandLineTest, OutputSentToNulVanishes)
+{
+    struct Case { bool hasConsole; std::string arguments; DWORD exitCode; };
+    const Case cases[] = {
+        {false, "/version:2.0A", 0},
+        {true, "/status", 0},
+        {true, "/status /version:2.0", 2},
+        {false, "/status /folder:\"" + (m_named / "gone") + "\"", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments + (c.hasConsole ? " > NUL in a console" : " > NUL"));
+        std::optional<OwnConsole> console;
+        if (c.hasConsole) {
+            console.emplace();
+            ASSERT_TRUE(console->IsMade());
+        } else {
+            FreeConsole();
+        }
+        const Captured captured = RunWithOutput(m_program.Path(), c.arguments, Output::Nul);
+        EXPECT_EQ(captured.exitCode, c.exitCode);
+        EXPECT_FALSE(captured.hasWindowOrBox);
+        if (console)
+            EXPECT_EQ(console->Text(), "");
+    }
+    EXPECT_TRUE(HoldsBytes(m_stored / "Empires2.exe", ProgramEntry("TESTFILE2")));
 }
 
 // The command prompt's own redirection, and the file shown with "type" in a console.
