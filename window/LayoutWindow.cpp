@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "Fonts.h"
+#include "FramelessChild.h"
 #include "Guarded.h"
 #include "win32/BoundFunction.h"
 
@@ -195,6 +196,7 @@ void LayoutWindow::CreateControl(const LayoutRow& row, int id)
                                          Application::Instance(), nullptr);
         if (!control.window)
             throw std::runtime_error("the control " + row.name + " could not be created");
+        SkipEmptyFramePainting(control.window);
         control.font = row.fontFace.empty() ? Font() : MakeFont(row);
         SendMessageA(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(control)), FALSE);
         if (row.background.IsSet())
