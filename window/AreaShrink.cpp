@@ -35,7 +35,7 @@ std::vector<Share> SharesAlong(int oldSize, int newSize, std::vector<std::size_t
 
 }  // namespace
 
-void ShrinkByArea(const PixelRows& source, const PixelRows& target)
+void ShrinkByArea(const PixelRows& source, const WritablePixelRows& target)
 {
     if (source.width <= 0 || source.height <= 0 || target.width <= 0 || target.height <= 0 ||
         target.width > source.width || target.height > source.height)

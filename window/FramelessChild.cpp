@@ -3,9 +3,6 @@
 
 namespace {
 
-// The control's own window procedure, kept on the control.
-constexpr char kOriginalProcedure[] = "TrobelinFramelessOriginal";
-
 bool IsAllClientArea(HWND window)
 {
     RECT whole{}, client{};
@@ -14,16 +11,18 @@ bool IsAllClientArea(HWND window)
     return whole.right - whole.left == client.right && whole.bottom - whole.top == client.bottom;
 }
 
+// The control's own procedure sits in its user data: read there, not from a window
+// property, which Wine keeps in its server and so costs a round trip on every message.
 LRESULT CALLBACK FramelessProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const auto original = reinterpret_cast<WNDPROC>(GetPropA(window, kOriginalProcedure));
+    const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!original)
         return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCPAINT && IsAllClientArea(window))
         return 0;
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        RemovePropA(window, kOriginalProcedure);
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     }
     return CallWindowProcA(original, window, message, wParam, lParam);
 }
@@ -33,11 +32,10 @@ LRESULT CALLBACK FramelessProcedure(HWND window, UINT message, WPARAM wParam, LP
 void SkipEmptyFramePainting(HWND control)
 {
     const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC));
-    if (!original || original == FramelessProcedure)
+    if (!original || original == FramelessProcedure || GetWindowLongPtrA(control, GWLP_USERDATA))
         return;
-    // The property first: the new procedure must find it from its first message on.
-    if (!SetPropA(control, kOriginalProcedure, reinterpret_cast<HANDLE>(original)))
-        return;
+    // The user data first: the new procedure must find it from its first message on.
+    SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(original));
     if (!SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FramelessProcedure)))
-        RemovePropA(control, kOriginalProcedure);
+        SetWindowLongPtrA(control, GWLP_USERDATA, 0);
 }

@@ -109,8 +109,7 @@ std::optional<PixelRows> StoredRows(HINSTANCE instance, const char* resourceName
     if (header.biWidth > (1 << 16) || height > (1 << 16) || offset > stored->size() ||
         (stored->size() - offset) / stride < static_cast<std::size_t>(height))
         return std::nullopt;
-    // Read only; the rows are never written through this.
-    auto* const bits = reinterpret_cast<unsigned char*>(const_cast<char*>(stored->data())) + offset;
+    const auto* const bits = reinterpret_cast<const unsigned char*>(stored->data()) + offset;
     PixelRows rows{bits, header.biWidth, height, static_cast<std::ptrdiff_t>(stride)};
     if (header.biHeight > 0) {  // bottom-up: the top row is stored last
         rows.first = bits + (height - 1) * stride;
@@ -164,7 +163,8 @@ Picture LoadFittedBitmap(HINSTANCE instance, const char* resourceName, int maxWi
             picture.bitmap = NewDibSection(fitted.cx, fitted.cy, bits);
             if (!picture.bitmap.Get())
                 return Picture();
-            ShrinkByArea(*stored, PixelRows{static_cast<unsigned char*>(bits), fitted.cx, fitted.cy, DibRowStride(fitted.cx)});
+            ShrinkByArea(*stored, WritablePixelRows{static_cast<unsigned char*>(bits), fitted.cx, fitted.cy,
+                                                    DibRowStride(fitted.cx)});
             picture.width = fitted.cx;
             picture.height = fitted.cy;
             return picture;

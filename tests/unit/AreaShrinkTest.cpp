@@ -38,7 +38,8 @@ std::vector<Pixel> Shrunk(const std::vector<Pixel>& source, int width, int heigh
 {
     std::vector<unsigned char> from = RowsOf(source);
     std::vector<unsigned char> to(static_cast<size_t>(newWidth) * newHeight * 3, 0xCD);
-    ShrinkByArea({from.data(), width, height, width * 3}, {to.data(), newWidth, newHeight, newWidth * 3});
+    ShrinkByArea(PixelRows{from.data(), width, height, width * 3},
+                 WritablePixelRows{to.data(), newWidth, newHeight, newWidth * 3});
     return PixelsOf(to);
 }
 
@@ -124,8 +125,8 @@ TEST(AreaShrink, BottomUpRowsGiveTheSamePicture)
     for (int y = 2; y >= 0; --y)
         bottomUp.insert(bottomUp.end(), rows.begin() + y * 9, rows.begin() + (y + 1) * 9);
     std::vector<unsigned char> fromTop(2 * 2 * 3), fromBottom(2 * 2 * 3);
-    ShrinkByArea({rows.data(), 3, 3, 9}, {fromTop.data(), 2, 2, 6});
-    ShrinkByArea({bottomUp.data() + 2 * 9, 3, 3, -9}, {fromBottom.data(), 2, 2, 6});
+    ShrinkByArea(PixelRows{rows.data(), 3, 3, 9}, WritablePixelRows{fromTop.data(), 2, 2, 6});
+    ShrinkByArea(PixelRows{bottomUp.data() + 2 * 9, 3, 3, -9}, WritablePixelRows{fromBottom.data(), 2, 2, 6});
     EXPECT_EQ(fromBottom, fromTop);
     EXPECT_NE(PixelsOf(fromTop)[0], PixelsOf(fromTop)[2]);  // top and bottom differ: the test can see a flip
 }

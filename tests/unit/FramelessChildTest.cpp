@@ -40,17 +40,19 @@ protected:
 
 TEST_F(FramelessChildTest, OnlyAControlWithNoFrameSkipsTheSystemsFramePainting)
 {
-    struct Case { const char* name; DWORD style; DWORD exStyle; int framePaintsReaching; };
+    struct Case { const char* name; DWORD style; DWORD exStyle; LONG_PTR userData; int framePaintsReaching; };
     const Case cases[] = {
-        {"no frame", 0, 0, 0},
-        {"border", WS_BORDER, 0, 1},
-        {"sunken edge", 0, WS_EX_CLIENTEDGE, 1},
-        {"scroll bar", WS_VSCROLL, 0, 1},
+        {"no frame", 0, 0, 0, 0},
+        {"border", WS_BORDER, 0, 0, 1},
+        {"sunken edge", 0, WS_EX_CLIENTEDGE, 0, 1},
+        {"scroll bar", WS_VSCROLL, 0, 0, 1},
+        {"no frame, its user data taken: left as it is", 0, 0, 0x1234, 1},
     };
     for (const Case& c : cases) {
         const HWND control = CreateWindowExA(c.exStyle, kCountingClass, "", WS_CHILD | c.style, 10, 10, 120, 40,
                                              m_parent, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_TRUE(control) << c.name;
+        SetWindowLongPtrA(control, GWLP_USERDATA, c.userData);
         SkipEmptyFramePainting(control);
         SkipEmptyFramePainting(control);  // a second call changes nothing
         g_framePaints = 0;
