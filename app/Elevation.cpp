@@ -205,9 +205,30 @@ bool IsRunningAsAdministrator()
     return isKnown ? elevation.TokenIsElevated != 0 : IsAdministratorsMember(functions);
 }
 
-bool IsSystemAccessDenied(const EFCreateError& failure)
+bool IsSystemAccessDenied(const Exception& failure)
 {
-    return failure.Refusal() == FileRefusal::LackOfRights && CanRightsHelp(failure.FullPath());
+    switch (failure.Kind()) {
+    case FailureKind::FileNotCreated:
+    case FailureKind::JournalUnreadable: {
+        const auto& refused = static_cast<const EFCreateError&>(failure);
+        return refused.Refusal() == FileRefusal::LackOfRights && CanRightsHelp(refused.FullPath());
+    }
+    // Nothing that rights would change: a name taken, a file held or a folder without the
+    // game, the program's own refusals, and the failures that are no refusal at all.
+    case FailureKind::KeptNameTaken:
+    case FailureKind::EntryMissing:
+    case FailureKind::FileNotDeleted:
+    case FailureKind::SwitchBusy:
+    case FailureKind::GameFolderNotWhole:
+    case FailureKind::LinkRefused:
+    case FailureKind::OtherNameRefused:
+    case FailureKind::NoGame:
+    case FailureKind::ShortWrite:
+    case FailureKind::SettingsNotWritten:
+    case FailureKind::NoFolderDialog:
+        return false;
+    }
+    return false;
 }
 
 std::string UniversalPathOf(const std::string& path)
@@ -241,7 +262,7 @@ ElevatedOutcome ReadElevatedOutcome(unsigned long exitCode, const std::string& r
     return {exitCode == 0, message};
 }
 
-void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const GameFolder& folder)
+void OfferElevatedSwitch(const Exception& failure, GameVersion version, const GameFolder& folder)
 {
     // The folder of the game files, not the stored text again: a stored "C:\Juegos\AoK"
     // names the files "C:\Juegos\AoKEmpires2.exe", and "C:\Juegos\AoK\" would be another folder.

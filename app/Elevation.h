@@ -19,18 +19,19 @@
 // (Vista and later), membership of Administrators on Windows XP.
 bool IsRunningAsAdministrator();
 
-// True when the system itself refused access to a game file for lack of rights, so that
+// True when the failure is the system's refusal of access to a file of the switch (a game
+// file, or the journal of a switch left half done) for lack of rights, so that
 // administrator rights can help. Not for the program's own refusal of a read-only file,
 // which gives the same code but is marked (a bit set on purpose), not for a folder named
 // like the game file, and not for a file another program holds: the file is opened again
 // with the rights a switch needs, and only "access denied" counts, for the file or, where
 // the file opens, for a new file in its folder.
-bool IsSystemAccessDenied(const EFCreateError& failure);
+bool IsSystemAccessDenied(const Exception& failure);
 
 // Shows the failure with the offer to repeat the switch as administrator; on Yes runs the
 // repeat, keeping the program's windows disabled meanwhile, and shows its outcome. The
 // repeat gets the folder the game files are in, the very folder whose file was refused.
-void OfferElevatedSwitch(const EFCreateError& failure, GameVersion version, const GameFolder& folder);
+void OfferElevatedSwitch(const Exception& failure, GameVersion version, const GameFolder& folder);
 
 // A path on a drive letter mapped to a network share, in its "\\server\share\..." form,
 // which the elevated process can reach (it does not see the player's drive letters); any

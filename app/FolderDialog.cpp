@@ -115,7 +115,7 @@ bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
     const ShellLibrary& shell = ShellLibrary::Get();
     // A dialog that cannot open is no answer from the player: it must not read as a cancel.
     if (!shell.CanBrowseForFolders())
-        throw Exception(kNoFolderDialogText);
+        throw ENoFolderDialog();
     char displayName[MAX_PATH] = {};
     Preselection preselection{folder, {}};
 

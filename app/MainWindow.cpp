@@ -218,7 +218,7 @@ void MainWindow::ShowSwitchFailure(const std::exception_ptr& failure, GameVersio
     RunGuarded([&] {
         try {
             std::rethrow_exception(failure);
-        } catch (const EFCreateError& refused) {
+        } catch (const Exception& refused) {
             if (!IsSystemAccessDenied(refused) || IsRunningAsAdministrator())
                 throw;
             try {

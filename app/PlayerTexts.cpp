@@ -3,7 +3,6 @@
 
 #include "core/Errors.h"
 
-#include <optional>
 
 namespace {
 
@@ -12,22 +11,23 @@ std::string Quoted(const std::string& path)
     return "\"" + path + "\"";
 }
 
-// A refusal to create or replace a file, of whichever kind.
 std::string CreateFailureText(const EFCreateError& failure)
 {
-    const std::string& path = failure.FullPath();
-    if (dynamic_cast<const EJournalUnreadable*>(&failure)) {
-        return "No se puede leer " + Quoted(path) +
-               ", el registro de un cambio de versi\xf3n que qued\xf3 a medias. " +
-               SystemErrorText(failure.SystemError()) +
-               ". Mientras no se pueda leer, Trobelin no cambia nada en la carpeta del juego";
-    }
-    if (dynamic_cast<const EKeptNameTaken*>(&failure)) {
-        return "Ya hay un archivo " + Quoted(path) +
-               " que no es de Trobelin. El cambio necesita ese nombre para guardar el archivo del juego mientras "
-               "lo sustituye: mu\xe9valo a otra carpeta o b\xf3rrelo y pruebe de nuevo";
-    }
-    return "Cannot create file " + Quoted(path) + ". " + SystemErrorText(failure.SystemError());
+    return "Cannot create file " + Quoted(failure.FullPath()) + ". " + SystemErrorText(failure.SystemError());
+}
+
+std::string JournalUnreadableText(const EJournalUnreadable& failure)
+{
+    return "No se puede leer " + Quoted(failure.FullPath()) +
+           ", el registro de un cambio de versi\xf3n que qued\xf3 a medias. " + SystemErrorText(failure.SystemError()) +
+           ". Mientras no se pueda leer, Trobelin no cambia nada en la carpeta del juego";
+}
+
+std::string KeptNameTakenText(const EKeptNameTaken& failure)
+{
+    return "Ya hay un archivo " + Quoted(failure.FullPath()) +
+           " que no es de Trobelin. El cambio necesita ese nombre para guardar el archivo del juego mientras "
+           "lo sustituye: mu\xe9valo a otra carpeta o b\xf3rrelo y pruebe de nuevo";
 }
 
 // A switch that failed and could not put every file back: its own failure, then what that
@@ -48,20 +48,47 @@ std::string NotWholeText(const EGameFolderNotWhole& failure)
                   "Trobelin la dejar\xe1 como estaba la pr\xf3xima vez que se abra";
 }
 
-// The administrator repeat's refusals on paths others could change.
-std::optional<std::string> RepeatRefusalText(const std::exception& failure)
+// The refusals of an elevated run on paths others could change.
+std::string LinkRefusedText(const ELinkRefused& failure)
 {
-    if (const auto* link = dynamic_cast<const ELinkRefused*>(&failure)) {
-        return Quoted(link->LinkPath()) +
-               " es un enlace que lleva a otro sitio. Con permisos de administrador Trobelin no escribe a "
-               "trav\xe9s de enlaces que otros programas pueden cambiar";
+    return Quoted(failure.LinkPath()) +
+           " es un enlace que lleva a otro sitio. Con permisos de administrador Trobelin no escribe a "
+           "trav\xe9s de enlaces que otros programas pueden cambiar";
+}
+
+std::string OtherNameRefusedText(const EOtherNameRefused& failure)
+{
+    return Quoted(failure.FilePath()) +
+           " tiene tambi\xe9n otro nombre, que puede estar fuera de la carpeta del juego. Con permisos de "
+           "administrador Trobelin no cambia archivos con m\xe1s de un nombre";
+}
+
+// Each kind's words. The kind names the class, so each case may take the failure as it.
+std::string TextOf(const Exception& failure)
+{
+    switch (failure.Kind()) {
+    case FailureKind::EntryMissing:
+        return "Resource " + static_cast<const EResNotFound&>(failure).ResourceName() + " not found";
+    case FailureKind::FileNotCreated: return CreateFailureText(static_cast<const EFCreateError&>(failure));
+    case FailureKind::JournalUnreadable: return JournalUnreadableText(static_cast<const EJournalUnreadable&>(failure));
+    case FailureKind::KeptNameTaken: return KeptNameTakenText(static_cast<const EKeptNameTaken&>(failure));
+    case FailureKind::FileNotDeleted: {
+        const auto& deleted = static_cast<const EFDeleteError&>(failure);
+        return "No se puede borrar el archivo " + Quoted(deleted.FullPath()) + ". " +
+               SystemErrorText(deleted.SystemError());
     }
-    if (const auto* named = dynamic_cast<const EOtherNameRefused*>(&failure)) {
-        return Quoted(named->FilePath()) +
-               " tiene tambi\xe9n otro nombre, que puede estar fuera de la carpeta del juego. Con permisos de "
-               "administrador Trobelin no cambia archivos con m\xe1s de un nombre";
+    case FailureKind::SwitchBusy:
+        return "Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Pruebe de nuevo cuando termine";
+    case FailureKind::GameFolderNotWhole: return NotWholeText(static_cast<const EGameFolderNotWhole&>(failure));
+    case FailureKind::LinkRefused: return LinkRefusedText(static_cast<const ELinkRefused&>(failure));
+    case FailureKind::OtherNameRefused: return OtherNameRefusedText(static_cast<const EOtherNameRefused&>(failure));
+    case FailureKind::NoGame: return kNoGameText;
+    case FailureKind::ShortWrite: return "Stream write error";
+    case FailureKind::SettingsNotWritten:
+        return "Unable to write to " + static_cast<const EIniFileException&>(failure).Path();
+    case FailureKind::NoFolderDialog: return kNoFolderDialogText;
     }
-    return std::nullopt;
+    return failure.what();  // a kind out of range: only a corrupted object gets here
 }
 
 }  // namespace
@@ -114,24 +141,8 @@ std::string FailureText(const std::exception* failure)
 {
     if (!failure)
         return kUnexpectedFailureText;
-    if (const auto* created = dynamic_cast<const EFCreateError*>(failure))
-        return CreateFailureText(*created);
-    if (const auto* deleted = dynamic_cast<const EFDeleteError*>(failure))
-        return "No se puede borrar el archivo " + Quoted(deleted->FullPath()) + ". " +
-               SystemErrorText(deleted->SystemError());
-    if (const auto* notWhole = dynamic_cast<const EGameFolderNotWhole*>(failure))
-        return NotWholeText(*notWhole);
-    if (const std::optional<std::string> refusal = RepeatRefusalText(*failure))
-        return *refusal;
-    if (dynamic_cast<const ESwitchBusy*>(failure))
-        return "Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Pruebe de nuevo cuando termine";
-    if (dynamic_cast<const ENoGame*>(failure))
-        return kNoGameText;
-    if (const auto* missing = dynamic_cast<const EResNotFound*>(failure))
-        return "Resource " + missing->ResourceName() + " not found";
-    if (dynamic_cast<const EWriteError*>(failure))
-        return "Stream write error";
-    if (const auto* settings = dynamic_cast<const EIniFileException*>(failure))
-        return "Unable to write to " + settings->Path();
-    return failure->what();  // the program's own words already, or the library's
+    // Ours has a kind; anything else (the library's, the system's) is in its own words.
+    if (const auto* ours = dynamic_cast<const Exception*>(failure))
+        return TextOf(*ours);
+    return failure->what();
 }

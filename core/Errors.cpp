@@ -6,7 +6,7 @@
 #include <utility>
 
 EResNotFound::EResNotFound(const std::string& resourceName)
-    : Exception("resource " + resourceName + " not found"), m_resourceName(resourceName) {}
+    : Exception(FailureKind::EntryMissing, "resource " + resourceName + " not found"), m_resourceName(resourceName) {}
 
 namespace {
 
@@ -34,30 +34,32 @@ std::string Described(const char* kind, const std::string& path, unsigned long s
 }  // namespace
 
 EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemError, bool isOwnRefusal)
-    : Exception(Described(isOwnRefusal ? "cannot create file, refused on purpose," : "cannot create file", fullPath,
+    : Exception(FailureKind::FileNotCreated,
+                Described(isOwnRefusal ? "cannot create file, refused on purpose," : "cannot create file", fullPath,
                           systemError)),
       m_fullPath(fullPath),
       m_systemError(systemError),
       m_refusal(RefusalOf(systemError, isOwnRefusal)) {}
 
-EFCreateError::EFCreateError(const char* kind, const std::string& fullPath, unsigned long systemError)
-    : Exception(Described(kind, fullPath, systemError)),
+EFCreateError::EFCreateError(FailureKind kind, const char* description, const std::string& fullPath,
+                             unsigned long systemError)
+    : Exception(kind, Described(description, fullPath, systemError)),
       m_fullPath(fullPath),
       m_systemError(systemError),
       m_refusal(RefusalOf(systemError, false)) {}
 
 EJournalUnreadable::EJournalUnreadable(const std::string& fullPath, unsigned long systemError)
-    : EFCreateError("cannot read the journal", fullPath, systemError) {}
+    : EFCreateError(FailureKind::JournalUnreadable, "cannot read the journal", fullPath, systemError) {}
 
 EKeptNameTaken::EKeptNameTaken(const std::string& fullPath)
-    : EFCreateError("kept name taken by another file", fullPath, ERROR_ALREADY_EXISTS) {}
+    : EFCreateError(FailureKind::KeptNameTaken, "kept name taken by another file", fullPath, ERROR_ALREADY_EXISTS) {}
 
 EFDeleteError::EFDeleteError(const std::string& fullPath, unsigned long systemError)
-    : Exception(Described("cannot delete file", fullPath, systemError)),
+    : Exception(FailureKind::FileNotDeleted, Described("cannot delete file", fullPath, systemError)),
       m_fullPath(fullPath),
       m_systemError(systemError) {}
 
-ESwitchBusy::ESwitchBusy() : Exception("another copy is switching the game folder") {}
+ESwitchBusy::ESwitchBusy() : Exception(FailureKind::SwitchBusy, "another copy is switching the game folder") {}
 
 namespace {
 
@@ -76,20 +78,22 @@ std::string DescriptionOf(const std::exception_ptr& failure)
 }  // namespace
 
 EGameFolderNotWhole::EGameFolderNotWhole(std::exception_ptr cause)
-    : Exception(DescriptionOf(cause) + ", and the game folder is not whole"), m_cause(std::move(cause)) {}
+    : Exception(FailureKind::GameFolderNotWhole, DescriptionOf(cause) + ", and the game folder is not whole"), m_cause(std::move(cause)) {}
 
 ELinkRefused::ELinkRefused(const std::string& linkPath)
-    : Exception("refused to write through the link \"" + linkPath + "\""), m_linkPath(linkPath) {}
+    : Exception(FailureKind::LinkRefused, "refused to write through the link \"" + linkPath + "\""), m_linkPath(linkPath) {}
 
 EOtherNameRefused::EOtherNameRefused(const std::string& filePath)
-    : Exception("refused to change \"" + filePath + "\", which has another name"), m_filePath(filePath) {}
+    : Exception(FailureKind::OtherNameRefused, "refused to change \"" + filePath + "\", which has another name"), m_filePath(filePath) {}
 
-ENoGame::ENoGame() : Exception("the folder holds no game") {}
+ENoGame::ENoGame() : Exception(FailureKind::NoGame, "the folder holds no game") {}
 
-EWriteError::EWriteError() : Exception("fewer bytes written than asked") {}
+ENoFolderDialog::ENoFolderDialog() : Exception(FailureKind::NoFolderDialog, "the folder dialog cannot be shown") {}
+
+EWriteError::EWriteError() : Exception(FailureKind::ShortWrite, "fewer bytes written than asked") {}
 
 EIniFileException::EIniFileException(const std::string& path)
-    : Exception("cannot write \"" + path + "\""), m_path(path) {}
+    : Exception(FailureKind::SettingsNotWritten, "cannot write \"" + path + "\""), m_path(path) {}
 
 std::string SystemErrorText(unsigned long systemError, unsigned long languageId)
 {

@@ -1,16 +1,38 @@
-// Errors.h: the failures a command can end with. Each kind carries what it is about; the
-// words the player reads are the window's (app/PlayerTexts.h). what() is a short English
-// description, for tests and debuggers, that no player sees.
+// Errors.h: the failures a command can end with. Each carries its kind and what it is about;
+// the words the player reads are the front end's (app/PlayerTexts.h), chosen by the kind.
+// what() is a short English description, for tests and debuggers, that no player sees.
 #pragma once
 #include <exception>
 #include <string>
 
+// One value per class below. A front end that turns failures into words switches over it,
+// so a kind added here without words there does not compile (-Werror=switch).
+enum class FailureKind {
+    EntryMissing,        // EResNotFound
+    FileNotCreated,      // EFCreateError
+    JournalUnreadable,   // EJournalUnreadable
+    KeptNameTaken,       // EKeptNameTaken
+    FileNotDeleted,      // EFDeleteError
+    SwitchBusy,          // ESwitchBusy
+    GameFolderNotWhole,  // EGameFolderNotWhole
+    LinkRefused,         // ELinkRefused
+    OtherNameRefused,    // EOtherNameRefused
+    NoGame,              // ENoGame
+    ShortWrite,          // EWriteError
+    SettingsNotWritten,  // EIniFileException
+    NoFolderDialog,      // ENoFolderDialog
+};
+
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string description) : m_description(std::move(description)) {}
+    FailureKind Kind() const { return m_kind; }
     const char* what() const noexcept override { return m_description.c_str(); }
 
+protected:
+    Exception(FailureKind kind, std::string description) : m_kind(kind), m_description(std::move(description)) {}
+
 private:
+    FailureKind m_kind;
     std::string m_description;
 };
 
@@ -45,7 +67,7 @@ public:
 
 protected:
     // A refusal of a kind of its own, described as such.
-    EFCreateError(const char* kind, const std::string& fullPath, unsigned long systemError);
+    EFCreateError(FailureKind kind, const char* description, const std::string& fullPath, unsigned long systemError);
 
 private:
     std::string m_fullPath;
@@ -124,6 +146,12 @@ private:
 class ENoGame : public Exception {
 public:
     ENoGame();
+};
+
+// The system's folder dialog could not be shown: no answer from the player, not a cancel.
+class ENoFolderDialog : public Exception {
+public:
+    ENoFolderDialog();
 };
 
 // Fewer bytes reached the file than were written.

@@ -47,6 +47,13 @@ TEST(Elevation, OnlyTheSystemsAccessDeniedIsOffered)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsSystemAccessDenied(EFCreateError(c.path, c.error)), c.isOffered);
     }
+
+    // The kind decides too: a journal refused for lack of rights is offered like a game file;
+    // a deletion refused, and a name taken, are not.
+    const std::string refused = game / "new.ini";
+    EXPECT_TRUE(IsSystemAccessDenied(EJournalUnreadable(refused, ERROR_ACCESS_DENIED)));
+    EXPECT_FALSE(IsSystemAccessDenied(EFDeleteError(refused, ERROR_ACCESS_DENIED)));
+    EXPECT_FALSE(IsSystemAccessDenied(EKeptNameTaken(refused)));
 }
 
 TEST(Elevation, LocalFolderReachesTheRepeatUnchanged)

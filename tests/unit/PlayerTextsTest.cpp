@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ TEST(PlayerTexts, EachFailureSaysWhatHappenedAroundTheSystemsText)
         // The failure that stopped the switch, closed by a full stop unless it has one.
         {FailureText(EGameFolderNotWhole(std::make_exception_ptr(EFCreateError(exe, ERROR_SHARING_VIOLATION)))),
          "Cannot create file \"" + exe + "\". " + held + "." + notWhole},
-        {FailureText(EGameFolderNotWhole(std::make_exception_ptr(Exception("Ya termina.")))), "Ya termina." + notWhole},
+        {FailureText(EGameFolderNotWhole(std::make_exception_ptr(std::runtime_error("Ya termina.")))), "Ya termina." + notWhole},
         {FailureText(ESwitchBusy()),
          "Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Pruebe de nuevo cuando termine"},
         {FailureText(ELinkRefused("C:\\Juegos\\AoK")),
@@ -48,7 +49,7 @@ TEST(PlayerTexts, EachFailureSaysWhatHappenedAroundTheSystemsText)
         {FailureText(EResNotFound("TESTFILE9")), "Resource TESTFILE9 not found"},
         {FailureText(EWriteError()), "Stream write error"},
         {FailureText(EIniFileException("C:\\Trobelin\\aok.ini")), "Unable to write to C:\\Trobelin\\aok.ini"},
-        {FailureText(Exception(kNoFolderDialogText)), "No se puede abrir el di\xe1logo de carpetas de Windows"},
+        {FailureText(ENoFolderDialog()), "No se puede abrir el di\xe1logo de carpetas de Windows"},
         {FailureText(nullptr), "Unexpected failure"},
     };
     for (const Case& c : cases)
