@@ -2,6 +2,7 @@
 // version it shows; it holds the program's AppState.
 #include "MainWindow.h"
 
+#include "ControlIds.h"
 #include "Elevation.h"
 #include "FolderDialog.h"
 #include "Links.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr char kWindowClassName[] = "TrobelinMainWindow";
 // A switch waits silently for a moment; longer, the caption says why nothing happens.
 constexpr unsigned long kWaitNoticeAfterMs = 3000;
-constexpr char kInstalledVersionLabel[] = "Label4";
 // Posted by the first paint: the installed version is read once the window shows.
 constexpr UINT kShowInstalledVersion = WM_APP + 1;
 // The system menu's own items use the low four bits of their ids and ids from 0xF000 up.
@@ -264,7 +264,7 @@ void MainWindow::PutBackAfterWaiting()
 
 void MainWindow::ShowGamePath(const std::string& text)
 {
-    if (const Control* box = FindControl(ControlKind::Edit))  // the layout's one edit box
+    if (const Control* box = FindControl(kPathBoxId))
         SetWindowTextA(box->window, text.c_str());
 }
 
@@ -272,7 +272,7 @@ void MainWindow::ShowGamePath(const std::string& text)
 // follows what the folder holds as well.
 void MainWindow::ShowInstalledVersion()
 {
-    if (Control* label = FindControl(kInstalledVersionLabel)) {
+    if (Control* label = FindControl(kInstalledVersionLabelId)) {
         SetWindowTextA(label->window, InstalledVersionText(ReadInstalledVersion(m_appState.Game)).c_str());
         FitText(*label);
     }

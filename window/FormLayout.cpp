@@ -1,6 +1,7 @@
 // FormLayout.cpp: the layout is text, one row per line, fields separated by '|':
-//   name | kind | left | top | width | height | text | hint | font | font height |
+//   name | id | kind | left | top | width | height | text | hint | font | font height |
 //   flags | colour | background | tab order | event
+// A control's id is its window's, for good: what finds it from outside. The form row has none.
 // Lines starting with '#' and blank lines are skipped. Flags are comma-separated words.
 // An image row's text names its picture resource: a JPEG drawn at its natural size (scaled
 // as the rest by the screen's DPI / 96) and cut to the area, or with the flag "fit" a bitmap
@@ -14,10 +15,10 @@
 
 namespace {
 
-enum Field { kName, kKind, kLeft, kTop, kWidth, kHeight, kText, kHint, kFont, kFontHeight,
+enum Field { kName, kId, kKind, kLeft, kTop, kWidth, kHeight, kText, kHint, kFont, kFontHeight,
              kFlags, kColor, kBackground, kTabOrder, kEvent, kFieldCount };
 
-const char* const kFieldNames[kFieldCount] = {"name", "kind", "left", "top", "width", "height", "text", "hint",
+const char* const kFieldNames[kFieldCount] = {"name", "id", "kind", "left", "top", "width", "height", "text", "hint",
                                               "font", "font height", "flags", "colour", "background",
                                               "tab order", "event"};
 
@@ -131,6 +132,13 @@ LayoutRow ParseRow(const std::string& line, int lineNumber)
     LayoutRow row;
     row.name = fields[kName];
     row.kind = ParseKind(rowName, fields[kKind]);
+    row.id = ParseInt(rowName, kId, fields[kId], row.kind == ControlKind::Form, 0);
+    // 1 and 2 are IDOK and IDCANCEL, which Enter and Esc send; a control's id is 16 bits in
+    // WM_COMMAND.
+    if (row.kind != ControlKind::Form && (row.id <= IDCANCEL || row.id > 0xFFFF))
+        Fail(rowName, kId, "must be from 3 to 65535");
+    if (row.kind == ControlKind::Form && row.id != 0)
+        Fail(rowName, kId, "the form has none");
     row.left = ParseInt(rowName, kLeft, fields[kLeft], false, 0);
     row.top = ParseInt(rowName, kTop, fields[kTop], false, 0);
     row.width = ParseInt(rowName, kWidth, fields[kWidth], false, 0);
@@ -181,6 +189,8 @@ FormLayout ParseFormLayout(const std::string& text)
         for (const LayoutRow& earlier : layout.controls)
             if (earlier.name == row.name)
                 Fail(row.name, kName, "name used twice");
+            else if (earlier.id == row.id)
+                Fail(row.name, kId, "id used twice");
         layout.controls.push_back(std::move(row));
     }
     if (!hasForm)

@@ -20,6 +20,7 @@ struct LayoutColor {
 // One row: the window itself or one of its controls, in pixels at 96 dots per inch.
 struct LayoutRow {
     std::string name;
+    int id = 0;             // the control's window id; 0 for the form
     ControlKind kind = ControlKind::Label;
     int left = 0, top = 0, width = 0, height = 0;
     std::string text;

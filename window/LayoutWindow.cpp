@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which Enter and Esc send
 constexpr char kScalableSansSerif[] = "Microsoft Sans Serif";
 // The hints are made this long after the mouse first comes over the window: a window that
 // opens under the pointer is painted and answers first, and a hint waits half a second anyway.
@@ -159,9 +158,8 @@ void LayoutWindow::Create(const char* className, const char* iconName)
         throw std::runtime_error("the main window could not be created");
 
     m_controls.reserve(m_layout.controls.size());
-    int id = kFirstControlId;
     for (const LayoutRow& row : m_layout.controls)
-        CreateControl(row, id++);
+        CreateControl(row);
 
     // Tab and the arrow keys follow the order of windows, so put the focusable controls
     // last, in their tab order.
@@ -180,7 +178,7 @@ void LayoutWindow::Create(const char* className, const char* iconName)
         RunGuarded([this, &form] { OnControlEvent(form); });
 }
 
-void LayoutWindow::CreateControl(const LayoutRow& row, int id)
+void LayoutWindow::CreateControl(const LayoutRow& row)
 {
     Control control;
     control.row = &row;
@@ -192,7 +190,7 @@ void LayoutWindow::CreateControl(const LayoutRow& row, int id)
     } else if (const WindowClassAndStyle kind = WindowClassAndStyleOf(row); kind.className) {
         control.window = CreateWindowExA(kind.exStyle, kind.className, ExpandText(row.text).c_str(), kind.style,
                                          Scale(row.left), Scale(row.top), Scale(row.width), Scale(row.height),
-                                         Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                         Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
                                          Application::Instance(), nullptr);
         if (!control.window)
             throw std::runtime_error("the control " + row.name + " could not be created");
@@ -361,18 +359,10 @@ LayoutWindow::Control* LayoutWindow::FindControl(HWND window)
     return nullptr;
 }
 
-LayoutWindow::Control* LayoutWindow::FindControl(const char* name)
+LayoutWindow::Control* LayoutWindow::FindControl(int id)
 {
     for (Control& control : m_controls)
-        if (control.row->name == name)
-            return &control;
-    return nullptr;
-}
-
-LayoutWindow::Control* LayoutWindow::FindControl(ControlKind kind)
-{
-    for (Control& control : m_controls)
-        if (control.row->kind == kind)
+        if (control.row->id == id)
             return &control;
     return nullptr;
 }

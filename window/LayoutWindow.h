@@ -34,8 +34,7 @@ protected:
 
     const FormLayout& Layout() const { return m_layout; }
     Control* FindControl(HWND window);
-    Control* FindControl(const char* name);
-    Control* FindControl(ControlKind kind);  // the first of that kind
+    Control* FindControl(int id);  // by the id its row gives
     // Gives a control whose text changed the largest size of its font that shows it whole.
     void FitText(Control& control);
 
@@ -46,7 +45,7 @@ protected:
     virtual std::string ExpandText(const std::string& text) const { return text; }
 
 private:
-    void CreateControl(const LayoutRow& row, int id);
+    void CreateControl(const LayoutRow& row);
     Font MakeFont(const LayoutRow& row) const;
     HFONT FontOf(const Control& control) const;
     TextBox TextBoxOf(const Control& control) const;

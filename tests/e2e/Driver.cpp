@@ -273,12 +273,9 @@ HWND ProgramUnderTest::Control(const char* className, const char* text) const
     return m_mainWindow ? FindWindowExA(m_mainWindow, nullptr, className, text) : nullptr;
 }
 
-HWND ProgramUnderTest::InstalledVersionLabel() const
+HWND ProgramUnderTest::Control(MainWindowControlId id) const
 {
-    if (!m_mainWindow)
-        return nullptr;
-    const HWND found = ChildWindowFromPointEx(m_mainWindow, POINT{433, 209}, CWP_ALL);
-    return found != m_mainWindow ? found : nullptr;
+    return m_mainWindow ? GetDlgItem(m_mainWindow, id) : nullptr;
 }
 
 std::string ProgramUnderTest::InstalledVersionShown(const std::string& awaited, DWORD timeoutMs) const

@@ -2,6 +2,7 @@
 // outside, as a player would: clicks, message boxes, the path box. Runs in the same Wine
 // desktop as the program, or their windows could not see each other.
 #pragma once
+#include "app/ControlIds.h"
 #include "app/PlayerTexts.h"
 
 #include <windows.h>
@@ -70,9 +71,10 @@ public:
     HWND MainWindow() const { return m_mainWindow; }
     // A child control by class and text, e.g. ("Button", "Version 2.0A").
     HWND Control(const char* className, const char* text) const;
-    HWND PathBox() const { return Control("Edit", nullptr); }
-    // The label of the installed version, found by its place (its text changes).
-    HWND InstalledVersionLabel() const;
+    // A child control by its id in the program's layout.
+    HWND Control(MainWindowControlId id) const;
+    HWND PathBox() const { return Control(kPathBoxId); }
+    HWND InstalledVersionLabel() const { return Control(kInstalledVersionLabelId); }
     // That label's text once it is awaited, or whatever it is after the time.
     std::string InstalledVersionShown(const std::string& awaited, DWORD timeoutMs = 10000) const;
     static std::string TextOf(HWND window);

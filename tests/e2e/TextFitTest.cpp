@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kFirstControlId = 100;  // the program numbers its controls in layout order from here
 
 // One control as the measuring library inside the program saw it.
 struct MeasuredControl {
@@ -171,9 +171,10 @@ TEST(TextFitTest, EveryTextIsWholeInTheFontItsControlGot)
                      std::to_string(c.heightAsked) + ")");
         EXPECT_EQ(WhyNotWhole(c), "");
         substituted += lstrcmpiA(c.faceAsked.c_str(), c.faceGot.c_str()) != 0;
-        const size_t row = static_cast<size_t>(c.id - kFirstControlId);
-        ASSERT_LT(row, layout.controls.size());
-        const LayoutRow& designed = layout.controls[row];
+        const auto row = std::find_if(layout.controls.begin(), layout.controls.end(),
+                                      [&](const LayoutRow& r) { return r.id == c.id; });
+        ASSERT_NE(row, layout.controls.end()) << "a control with an id of no row: " << c.id;
+        const LayoutRow& designed = *row;
         const int designedHeight = designed.fontFace.empty() ? layout.form.fontHeight : designed.fontHeight;
         // Where the faces exist the window looks as designed: no text needed a smaller size.
         if (hasDesignedFaces) {
