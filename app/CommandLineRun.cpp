@@ -76,8 +76,8 @@ bool SwitchWithRights(const CommandLineRequest& request)
         throw EOtherNameRefused(*file);
     // Only the game folder: the administrator's profile is not the player's, and the
     // player's own copy of on.ini is the player's process's to take away.
-    const GameFolder folder = OpenGameFolder(requested.Text(), SwitchReach::GameFolderOnly, &lock);
-    return SwitchTo(request.version, folder, {}, &lock, SwitchReach::GameFolderOnly);
+    const FolderAccess checked{.reach = SwitchReach::GameFolderOnly, .turn = {.heldLock = &lock}};
+    return SwitchTo(request.version, OpenGameFolder(requested.Text(), checked), checked);
 }
 
 Outcome Switch(const CommandLineRequest& request)

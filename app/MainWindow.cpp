@@ -185,8 +185,9 @@ void MainWindow::EnableRestoreItem()
 void MainWindow::SwitchVersion(GameVersion version)
 {
     bool isConfirmed = false;
-    const std::exception_ptr failure = RunWaitingCommand(
-        [&](const WaitingFunction& whileWaiting) { isConfirmed = SwitchTo(version, m_appState.Game, whileWaiting); });
+    const std::exception_ptr failure = RunWaitingCommand([&](const WaitingFunction& whileWaiting) {
+        isConfirmed = SwitchTo(version, m_appState.Game, {.turn = {.whileWaiting = whileWaiting}});
+    });
     if (failure)
         ShowSwitchFailure(failure, version);
     else if (isConfirmed)

@@ -294,21 +294,20 @@ void Commit(const std::vector<const PlannedFile*>& changing, const JournaledSwit
 
 }  // namespace
 
-void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
-                     HMODULE module, const WaitingFunction& whileWaiting, const SwitchLock* heldLock,
-                     DWORD lockWaitMs)
+void SwitchGameFiles(const SwitchRequest& request)
 {
+    const std::vector<GameFileChange>& changes = request.changes;
     if (changes.empty())
         return;
-    if (!module)
-        module = GetModuleHandleA(nullptr);
+    const HMODULE module = request.module ? request.module : GetModuleHandleA(nullptr);
+    const SwitchTurn& turn = request.turn;
     std::optional<SwitchLock> ownLock;
-    if (!heldLock || !heldLock->IsHeld()) {
-        ownLock.emplace(FolderOf(changes.front().path), lockWaitMs, whileWaiting);
+    if (!turn.heldLock || !turn.heldLock->IsHeld()) {
+        ownLock.emplace(FolderOf(changes.front().path), turn.lockWaitMs, turn.whileWaiting);
         if (!ownLock->IsHeld())
             throw ESwitchBusy();
     }
-    FinishInterruptedSwitch(gameFiles, module);
+    FinishInterruptedSwitch(request.gameFiles, module);
 
     const std::vector<PlannedFile> plan = PlanSwitch(changes, module);
     const std::vector<const PlannedFile*> changing = ChangingFilesOf(plan);

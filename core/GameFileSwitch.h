@@ -17,20 +17,23 @@ struct GameFileChange {
     std::string sourceCopyPath = {};
 };
 
-// Writes every change of the list or none. First every new file is written and flushed
-// beside its target; only then are the targets replaced, in list order, each by an atomic
-// rename, with the old file kept aside until all are in place. A removal is such a rename
-// to the kept name. A failure puts back what was replaced and throws: EResNotFound,
-// EFCreateError or EFDeleteError naming the file it is about (a game file, or a side file
-// of the switch, or the kept copy a restore reads), EWriteError, ESwitchBusy, or EGameFolderNotWhole when a file could not go
-// back either. A file that already holds its entry's bytes is left untouched. Steps that
-// meet a file held open by another program for a moment (a virus scanner) try again for a
-// short while. Whatever a killed switch left beside gameFiles (every game file of the
-// folder, not only the changed ones) is finished first, under the same lock, which every
-// copy of the program anywhere takes in turn; whileWaiting is called while it waits.
-// module is the image holding the entries; by default this program. A caller that took the
-// lock itself, before checking what it switches, passes it as heldLock: nothing then waits.
-// Otherwise the wait for the lock lasts lockWaitMs.
-void SwitchGameFiles(const std::vector<GameFileChange>& changes, const std::vector<std::string>& gameFiles,
-                     HMODULE module = nullptr, const WaitingFunction& whileWaiting = {},
-                     const SwitchLock* heldLock = nullptr, DWORD lockWaitMs = kSwitchLockWaitMs);
+// What a switch is asked to do.
+struct SwitchRequest {
+    std::vector<GameFileChange> changes;  // replaced in this order
+    // Every game file of the folder, not only the changed ones: whatever a killed switch left
+    // beside any of them is finished first, under the same lock.
+    std::vector<std::string> gameFiles;
+    HMODULE module = nullptr;  // the image holding the entries; none: this program
+    SwitchTurn turn = {};      // its turn among the copies of the program (core/SwitchLock.h)
+};
+
+// Writes every change of the request or none. First every new file is written and flushed
+// beside its target; only then are the targets replaced, in order, each by an atomic rename,
+// with the old file kept aside until all are in place. A removal is such a rename to the
+// kept name. A file that already holds its entry's bytes is left untouched. Steps that meet
+// a file held open by another program for a moment (a virus scanner) try again for a short
+// while. A failure puts back what was replaced and throws: EResNotFound, EFCreateError or
+// EFDeleteError naming the file it is about (a game file, a side file of the switch, or the
+// kept copy a restore reads), EWriteError, ESwitchBusy, or EGameFolderNotWhole when a file
+// could not go back either.
+void SwitchGameFiles(const SwitchRequest& request);

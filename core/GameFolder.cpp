@@ -46,11 +46,11 @@ void ReleaseReadOnly(const GameFolder& folder)
     }
 }
 
-GameFolder OpenGameFolder(const std::string& text, SwitchReach reach, const SwitchLock* heldLock)
+GameFolder OpenGameFolder(const std::string& text, const FolderAccess& access)
 {
     GameFolder folder(text);
     // A switch killed part-way is undone before anything else looks at the folder.
-    TryFinishInterruptedSwitch(folder.Files(reach), heldLock);
+    TryFinishInterruptedSwitch(folder.Files(access.reach), access.turn.heldLock);
     ReleaseReadOnly(folder);
     return folder;
 }

@@ -11,6 +11,13 @@
 // another user's rights (the administrator repeat), which leaves that copy to the player.
 enum class SwitchReach { GameAsThisUserSeesIt, GameFolderOnly };
 
+// How a command works on a game folder: the copies of the game files within its reach, and
+// its turn among the copies of the program.
+struct FolderAccess {
+    SwitchReach reach = SwitchReach::GameAsThisUserSeesIt;
+    SwitchTurn turn = {};
+};
+
 // The game folder as aok.ini or the command line gives it. The program always writes it
 // with its separator; the game files' names are appended to the text as it stands, so a
 // hand-written "C:\Juegos\AoK" names "C:\Juegos\AoKEmpires2.exe", as it always has. None
@@ -55,9 +62,8 @@ void ReleaseReadOnly(const GameFolder& folder);
 
 // The folder as every command opens it before it works there (the start, "Cambiar", the
 // command line, the administrator repeat): what a killed switch left beside the game files
-// within reach is finished, and the game files are made writable. heldLock: the caller's
-// own switch lock on this folder, under which the finishing runs; without it, nothing is
-// finished while another copy is switching. Never throws: a finishing that fails waits for
-// the next switch, which finishes first and names the reason.
-GameFolder OpenGameFolder(const std::string& text, SwitchReach reach = SwitchReach::GameAsThisUserSeesIt,
-                          const SwitchLock* heldLock = nullptr);
+// within reach is finished, and the game files are made writable. The finishing runs under
+// the lock the access holds; without one it never waits, and nothing is finished while
+// another copy is switching. Never throws: a finishing that fails waits for the next switch,
+// which finishes first and names the reason.
+GameFolder OpenGameFolder(const std::string& text, const FolderAccess& access = {});

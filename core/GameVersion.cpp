@@ -92,8 +92,7 @@ std::optional<GameVersion> VersionNamed(const std::string& name)
     return std::nullopt;
 }
 
-bool SwitchTo(GameVersion version, const GameFolder& folder, const WaitingFunction& whileWaiting,
-              const SwitchLock* heldLock, SwitchReach reach)
+bool SwitchTo(GameVersion version, const GameFolder& folder, const FolderAccess& access)
 {
     const VersionEntry& entry = EntryOf(version);
     std::vector<GameFileChange> changes;
@@ -103,9 +102,9 @@ bool SwitchTo(GameVersion version, const GameFolder& folder, const WaitingFuncti
     // with the switch: whatever it holds, the game then sees the version the switch confirms.
     // The journal still knows its name, for what an older release left; a switch of the
     // game folder only does not even look there.
-    const std::string shadowMarker = folder.ShadowMarker(reach);
+    const std::string shadowMarker = folder.ShadowMarker(access.reach);
     VirtualStoreCopyAside shadowAside(shadowMarker);
-    SwitchGameFiles(changes, folder.Files(shadowMarker), nullptr, whileWaiting, heldLock);
+    SwitchGameFiles({.changes = changes, .gameFiles = folder.Files(shadowMarker), .turn = access.turn});
     shadowAside.Commit();
     return FileExists(folder.ExePath());
 }

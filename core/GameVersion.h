@@ -18,10 +18,7 @@ std::optional<GameVersion> VersionNamed(const std::string& name);
 // Writes the version's files all or none, after finishing whatever a killed run left beside
 // any of the game files. True when the game's executable is there afterwards, which is
 // what a confirmation says. Throws as SwitchGameFiles (core/GameFileSwitch.h) does.
-// whileWaiting and heldLock: as SwitchGameFiles takes them.
-[[nodiscard]] bool SwitchTo(GameVersion version, const GameFolder& folder, const WaitingFunction& whileWaiting = {},
-                            const SwitchLock* heldLock = nullptr,
-                            SwitchReach reach = SwitchReach::GameAsThisUserSeesIt);
+[[nodiscard]] bool SwitchTo(GameVersion version, const GameFolder& folder, const FolderAccess& access = {});
 
 // The version whose every file the game folder holds as the game sees it (the on.ini it
 // reads), or nothing when it holds no version's files. Never throws.

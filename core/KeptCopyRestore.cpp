@@ -51,6 +51,6 @@ std::vector<std::string> RestoreKeptCopies(const GameFolder& folder, const Waiti
         names.push_back(NameOf(path));
     }
     if (!changes.empty())
-        SwitchGameFiles(changes, gameFiles, nullptr, whileWaiting);
+        SwitchGameFiles({.changes = changes, .gameFiles = gameFiles, .turn = {.whileWaiting = whileWaiting}});
     return names;
 }

@@ -532,8 +532,9 @@ TEST_F(GameFileSwitchTest, AnotherCopyMidSwitchKeepsItsSideFiles)
     // nothing.
     bool hasWaited = false;
     try {
-        SwitchGameFiles({{m_state.Game.ExePath(), kPayload20aExe, true}}, m_state.Game.Files(), nullptr,
-                        [&](DWORD) { hasWaited = true; }, nullptr, 300);
+        SwitchGameFiles({.changes = {{m_state.Game.ExePath(), kPayload20aExe, true}},
+                         .gameFiles = m_state.Game.Files(),
+                         .turn = {.whileWaiting = [&](DWORD) { hasWaited = true; }, .lockWaitMs = 300}});
         ADD_FAILURE() << "switched while another copy held the lock";
     } catch (const ESwitchBusy&) {
     }

@@ -121,7 +121,7 @@ TEST(OpenGameFolder, FinishesAKilledSwitchUnlessTheFolderIsBeingSwitched)
             ASSERT_TRUE(lock->IsHeld());
         }
         const GameFolder folder =
-            OpenGameFolder(game / "", SwitchReach::GameAsThisUserSeesIt, c.isLockPassed ? &*lock : nullptr);
+            OpenGameFolder(game / "", {.turn = {.heldLock = c.isLockPassed ? &*lock : nullptr}});
         EXPECT_EQ(folder.Text(), game / "");
         EXPECT_EQ(Exists(game / "Empires2.ex~"), !c.isLeftoverGone);
         EXPECT_FALSE(AttributesOf(game / "Empires2.exe") & FILE_ATTRIBUTE_READONLY);

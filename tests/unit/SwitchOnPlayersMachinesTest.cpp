@@ -104,7 +104,8 @@ TEST_F(SwitchOnPlayersMachinesTest, CopyInAnotherSessionIsWaitedFor)
             otherSession.Kill();
         });
         std::vector<DWORD> waits;
-        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game, [&waits](DWORD waitedMs) { waits.push_back(waitedMs); }));
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game,
+                             {.turn = {.whileWaiting = [&waits](DWORD waitedMs) { waits.push_back(waitedMs); }}}));
         finish.join();
         EXPECT_FALSE(waits.empty());
     }

@@ -23,7 +23,7 @@ inline void SaveResourceToFile(const char* resourceType, const char* resourceNam
                                HMODULE module)
 {
     FindPayloadEntry(resourceType, resourceName, module);  // the lookup's own failure for an unknown entry
-    SwitchGameFiles({{targetPath, resourceName, false}}, {targetPath}, module);
+    SwitchGameFiles({.changes = {{targetPath, resourceName, false}}, .gameFiles = {targetPath}, .module = module});
 }
 
 // The message the switch to version throws, or "<no failure>" for a switch to confirm.
