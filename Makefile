@@ -1,16 +1,17 @@
 # Trobelin: `make run` and `make test` install what is missing, build and run.
-# Two builds: build/i686 is the shipped 32-bit Trobelin.exe, which the end-to-end tests drive;
-# build/x64 is the same sources for 64-bit Windows with the unit tests and the drivers
-# (see the README).
+# Three builds: build/i686 is the shipped 32-bit Trobelin.exe, which the end-to-end tests drive;
+# build/x64 is the same sources for 64-bit Windows with the unit tests and the drivers;
+# build/i686-tests is the unit tests again in the shipped bitness (docs/build-and-tests.md).
 ROOT  := $(abspath .)
 BUILD := $(ROOT)/build
 CACHE := $(ROOT)/.cache
 I686  := $(BUILD)/i686
 X64   := $(BUILD)/x64
+I686_TESTS := $(BUILD)/i686-tests
 JOBS  ?= $(shell nproc)
 export TROBELIN_BUILD := $(BUILD)
 
-.PHONY: all deps build build-i686 build-x64 run test bench dist screenshot clean
+.PHONY: all deps build build-i686 build-i686-tests build-x64 run test bench dist screenshot clean
 
 all: build
 
@@ -28,11 +29,20 @@ build-i686: deps
 	  -DJPEG_LIBRARY=$(CACHE)/libjpeg-i686/lib/libjpeg.a >/dev/null
 	@cmake --build $(I686) -j$(JOBS) --target Trobelin
 
-build-x64: deps build-i686
+# The unit tests built for 32 bits with the posix-thread compilers, which GoogleTest needs; the
+# x64 build registers their cases beside its own (unit.i686.*).
+build-i686-tests: deps
+	@cmake -S . -B $(I686_TESTS) -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/i686-w64-mingw32-posix.cmake \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DJPEG_INCLUDE_DIR=$(CACHE)/libjpeg-i686/include \
+	  -DJPEG_LIBRARY=$(CACHE)/libjpeg-i686/lib/libjpeg.a -DTROBELIN_TESTS=ON -DTROBELIN_WINE_BUILD=$(BUILD) >/dev/null
+	@cmake --build $(I686_TESTS) -j$(JOBS) --target unit_tests
+
+build-x64: deps build-i686 build-i686-tests
 	@cmake -S . -B $(X64) -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/x86_64-w64-mingw32.cmake \
 	  -DCMAKE_BUILD_TYPE=MinSizeRel -DJPEG_INCLUDE_DIR=$(CACHE)/libjpeg-x86_64/include \
 	  -DJPEG_LIBRARY=$(CACHE)/libjpeg-x86_64/lib/libjpeg.a -DTROBELIN_TESTS=ON \
-	  -DTROBELIN_WINE_BUILD=$(BUILD) -DTROBELIN_I686_EXE=$(I686)/Trobelin.exe >/dev/null
+	  -DTROBELIN_WINE_BUILD=$(BUILD) -DTROBELIN_I686_EXE=$(I686)/Trobelin.exe \
+	  -DTROBELIN_I686_UNIT_TESTS=$(I686_TESTS)/unit_tests.exe >/dev/null
 	@cmake --build $(X64) -j$(JOBS)
 	@cmake --build $(I686) -j$(JOBS) --target textfitprobe menuprobe
 

@@ -4,7 +4,9 @@
 namespace {
 
 constexpr char kParent[] = "Software\\Microsoft";
-constexpr char kOwnKey[] = "Microsoft Games";  // the first key of the record that the test makes
+// The keys of the record under the parent, each inside the one before; the first is the test's own.
+constexpr const char* kRecordKeys[] = {"Microsoft Games", "Microsoft Games\\Age of Empires",
+                                       "Microsoft Games\\Age of Empires\\2.0"};
 constexpr char kRecord[] = "Software\\Microsoft\\Microsoft Games\\Age of Empires\\2.0";
 
 bool Exists(const char* path)
@@ -33,7 +35,11 @@ GameInstallerRecord::~GameInstallerRecord()
         return;
     HKEY parent = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kParent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &parent) == ERROR_SUCCESS) {
-        RegDeleteTreeA(parent, kOwnKey);
+        // The keys the record is made of, deepest first: a key goes once it has no subkeys.
+        // (RegDeleteTree would do it in one call, but Windows XP, which the 32-bit build
+        // targets, lacks it.)
+        for (const char* key : {kRecordKeys[2], kRecordKeys[1], kRecordKeys[0]})
+            RegDeleteKeyA(parent, key);
         RegCloseKey(parent);
     }
 }
