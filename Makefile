@@ -44,7 +44,7 @@ build-x64: deps build-i686 build-i686-tests
 	  -DTROBELIN_WINE_BUILD=$(BUILD) -DTROBELIN_I686_EXE=$(I686)/Trobelin.exe \
 	  -DTROBELIN_I686_UNIT_TESTS=$(I686_TESTS)/unit_tests.exe >/dev/null
 	@cmake --build $(X64) -j$(JOBS)
-	@cmake --build $(I686) -j$(JOBS) --target textfitprobe menuprobe
+	@cmake --build $(I686) -j$(JOBS) --target textfitprobe menuprobe plantedlibrary
 
 build: build-i686 build-x64
 

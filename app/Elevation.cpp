@@ -13,6 +13,7 @@
 #include "core/GameFolder.h"
 #include "core/SideFiles.h"
 #include "win32/BoundFunction.h"
+#include "win32/SystemLibrary.h"
 #include "win32/FileRetry.h"
 #include "win32/Handles.h"
 #include "win32/Paths.h"
@@ -241,7 +242,7 @@ std::string UniversalPathOf(const std::string& path)
         getDriveType(path.substr(0, 3).c_str()) != DRIVE_REMOTE)
         return path;
     decltype(&::WNetGetUniversalNameA) getUniversalName = nullptr;
-    if (!BindFunction(LoadLibraryA("mpr.dll"), "WNetGetUniversalNameA", getUniversalName))
+    if (!BindFunction(LoadSystemLibrary("mpr.dll"), "WNetGetUniversalNameA", getUniversalName))
         return path;
     // The answer is a structure pointing into the same buffer.
     alignas(UNIVERSAL_NAME_INFOA) char buffer[sizeof(UNIVERSAL_NAME_INFOA) + MAX_PATH * 4] = {};

@@ -4,6 +4,7 @@
 #include "PlayerTexts.h"
 #include "window/Application.h"
 #include "window/MessageBoxes.h"
+#include "win32/SystemLibrary.h"
 
 #include <exception>
 
@@ -15,6 +16,8 @@ constexpr char kProgramName[] = "Trobelin";
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
 {
+    // Before anything loads a library: none from the folder the program was started from.
+    LoadLibrariesFromTheSystemOnly();
     Application::Initialize(instance, kProgramName, [](const std::exception* failure) { return FailureText(failure); });
     // With arguments the program switches and ends without its window.
     const CommandLineRequest request = ParseCommandLine(arguments ? arguments : "");

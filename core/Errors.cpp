@@ -78,13 +78,16 @@ std::string DescriptionOf(const std::exception_ptr& failure)
 }  // namespace
 
 EGameFolderNotWhole::EGameFolderNotWhole(std::exception_ptr cause)
-    : Exception(FailureKind::GameFolderNotWhole, DescriptionOf(cause) + ", and the game folder is not whole"), m_cause(std::move(cause)) {}
+    : Exception(FailureKind::GameFolderNotWhole, DescriptionOf(cause) + ", and the game folder is not whole"),
+      m_cause(std::move(cause)) {}
 
 ELinkRefused::ELinkRefused(const std::string& linkPath)
-    : Exception(FailureKind::LinkRefused, "refused to write through the link \"" + linkPath + "\""), m_linkPath(linkPath) {}
+    : Exception(FailureKind::LinkRefused, "refused to write through the link \"" + linkPath + "\""),
+      m_linkPath(linkPath) {}
 
 EOtherNameRefused::EOtherNameRefused(const std::string& filePath)
-    : Exception(FailureKind::OtherNameRefused, "refused to change \"" + filePath + "\", which has another name"), m_filePath(filePath) {}
+    : Exception(FailureKind::OtherNameRefused, "refused to change \"" + filePath + "\", which has another name"),
+      m_filePath(filePath) {}
 
 ENoGame::ENoGame() : Exception(FailureKind::NoGame, "the folder holds no game") {}
 

@@ -1,5 +1,7 @@
 // BoundFunction.h: binding a function that a system library may lack, by its name.
 #pragma once
+#include "SystemLibrary.h"
+
 #include <windows.h>
 
 #include <utility>
@@ -27,5 +29,5 @@ bool BindFunctions(HMODULE library, const char* name, Function& function, Rest&&
 template <typename... NamesAndFunctions>
 bool BindAdvapi32Functions(NamesAndFunctions&&... namesAndFunctions)
 {
-    return BindFunctions(LoadLibraryA("advapi32.dll"), std::forward<NamesAndFunctions>(namesAndFunctions)...);
+    return BindFunctions(LoadSystemLibrary("advapi32.dll"), std::forward<NamesAndFunctions>(namesAndFunctions)...);
 }

@@ -4,6 +4,7 @@
 
 #include "Handles.h"
 #include "Paths.h"
+#include "SystemLibrary.h"
 
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace {
 template <typename Function>
 bool Bind(const char* library, const char* name, Function& function)
 {
-    const HMODULE module = LoadLibraryA(library);
+    const HMODULE module = LoadSystemLibrary(library);
     function = module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
     return function != nullptr;
 }

@@ -7,6 +7,7 @@
 #include "FramelessChild.h"
 #include "Guarded.h"
 #include "win32/BoundFunction.h"
+#include "win32/SystemLibrary.h"
 
 #include <commctrl.h>
 
@@ -286,7 +287,8 @@ void LayoutWindow::AddHints()
     static const bool isLoaded = [] {
         decltype(&::InitCommonControlsEx) initialize = nullptr;
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-        return BindFunction(LoadLibraryA("comctl32.dll"), "InitCommonControlsEx", initialize) && initialize(&controls);
+        return BindFunction(LoadSystemLibrary("comctl32.dll"), "InitCommonControlsEx", initialize) &&
+               initialize(&controls);
     }();
     if (!isLoaded)
         return;

@@ -3,6 +3,7 @@
 #include "ShellLibrary.h"
 
 #include "win32/BoundFunction.h"
+#include "win32/SystemLibrary.h"
 
 ShellLibrary ShellLibrary::Bind(HMODULE shell, HMODULE com)
 {
@@ -22,7 +23,7 @@ const ShellLibrary& ShellLibrary::Get()
 {
     static const ShellLibrary loaded = [] {
         // Loaded for the rest of the process, as an import would be.
-        ShellLibrary library = Bind(LoadLibraryA("shell32.dll"), LoadLibraryA("ole32.dll"));
+        ShellLibrary library = Bind(LoadSystemLibrary("shell32.dll"), LoadSystemLibrary("ole32.dll"));
         // The folder dialog is a COM component, and the shell's verbs may use COM too:
         // this thread must be in an apartment first.
         if (library.InitializeCom)
