@@ -62,7 +62,7 @@ bool SwitchWithRights(const CommandLineRequest& request)
     const GameFolder requested(FullPathOf(request.folder));
     const SwitchLock lock(requested.Text(), kSwitchLockWaitMs);
     if (!lock.IsHeld())
-        throw ESwitchBusy();
+        throw ESwitchBusy(lock.TakenLockName());
     const HeldFolderPath heldPath(requested.Text());
     const DWORD holdError = heldPath.Error();
     if (!requested.HoldsGame() || holdError == ERROR_FILE_NOT_FOUND || holdError == ERROR_PATH_NOT_FOUND)

@@ -30,6 +30,16 @@ std::string KeptNameTakenText(const EKeptNameTaken& failure)
            "lo sustituye: mu\xe9valo a otra carpeta o b\xf3rrelo y pruebe de nuevo";
 }
 
+std::string SwitchBusyText(const ESwitchBusy& failure)
+{
+    std::string text = "Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Pruebe de nuevo cuando termine";
+    if (!failure.TakenLockName().empty()) {
+        text += ".\rSi no hay otra copia de Trobelin abierta, " + Quoted(failure.TakenLockName()) +
+                " no es de Trobelin: mu\xe9valo a otra carpeta o b\xf3rrelo y pruebe de nuevo";
+    }
+    return text;
+}
+
 // A switch that failed and could not put every file back: its own failure, then what that
 // left.
 std::string NotWholeText(const EGameFolderNotWhole& failure)
@@ -77,8 +87,7 @@ std::string TextOf(const Exception& failure)
         return "No se puede borrar el archivo " + Quoted(deleted.FullPath()) + ". " +
                SystemErrorText(deleted.SystemError());
     }
-    case FailureKind::SwitchBusy:
-        return "Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Pruebe de nuevo cuando termine";
+    case FailureKind::SwitchBusy: return SwitchBusyText(static_cast<const ESwitchBusy&>(failure));
     case FailureKind::GameFolderNotWhole: return NotWholeText(static_cast<const EGameFolderNotWhole&>(failure));
     case FailureKind::LinkRefused: return LinkRefusedText(static_cast<const ELinkRefused&>(failure));
     case FailureKind::OtherNameRefused: return OtherNameRefusedText(static_cast<const EOtherNameRefused&>(failure));

@@ -59,7 +59,12 @@ EFDeleteError::EFDeleteError(const std::string& fullPath, unsigned long systemEr
       m_fullPath(fullPath),
       m_systemError(systemError) {}
 
-ESwitchBusy::ESwitchBusy() : Exception(FailureKind::SwitchBusy, "another copy is switching the game folder") {}
+ESwitchBusy::ESwitchBusy(std::string takenLockName)
+    : Exception(FailureKind::SwitchBusy, takenLockName.empty()
+                                             ? "another copy is switching the game folder"
+                                             : "another copy is switching the game folder, or \"" + takenLockName +
+                                                   "\" is taken by something else"),
+      m_takenLockName(std::move(takenLockName)) {}
 
 namespace {
 

@@ -103,9 +103,14 @@ private:
 
 // Another copy of the program, in this session or any other, kept switching the same game
 // folder for longer than a switch may wait.
+// takenLockName: the lock file's name, when something that is no lock file stood there.
 class ESwitchBusy : public Exception {
 public:
-    ESwitchBusy();
+    explicit ESwitchBusy(std::string takenLockName = {});
+    const std::string& TakenLockName() const { return m_takenLockName; }
+
+private:
+    std::string m_takenLockName;
 };
 
 // A switch failed and could not put every file back either: the game folder holds parts of

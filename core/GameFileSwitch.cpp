@@ -305,7 +305,7 @@ void SwitchGameFiles(const SwitchRequest& request)
     if (!turn.heldLock || !turn.heldLock->IsHeld()) {
         ownLock.emplace(FolderOf(changes.front().path), turn.lockWaitMs, turn.whileWaiting);
         if (!ownLock->IsHeld())
-            throw ESwitchBusy();
+            throw ESwitchBusy(ownLock->TakenLockName());
     }
     FinishInterruptedSwitch(request.gameFiles, module);
 

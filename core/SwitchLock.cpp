@@ -62,11 +62,24 @@ bool SwitchLock::TryTakeLockFile(const std::string& gameFolder)
     m_lockFile = FileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
                                         nullptr));
-    if (m_lockFile.IsValid())
+    if (m_lockFile.IsValid()) {
+        m_takenLockName.clear();
         return true;
+    }
+    if (IsHeldByAnotherProgram(GetLastError(), {&path})) {
+        m_takenLockName.clear();
+        return false;
+    }
+    // Something else at the name (a folder, a link, a file we may not open) could be another
+    // copy's way of locking, or anyone's way of switching the lock off: either way it is
+    // waited for like a holder, never taken as a free lock.
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        m_takenLockName = path;
+        return false;
+    }
     // A folder where nothing can be created (missing, read-only, no rights) can be switched
     // by nobody, this copy included: its own steps then fail with their usual reasons.
-    return !IsHeldByAnotherProgram(GetLastError(), {&path});
+    return true;
 }
 
 SwitchLock::~SwitchLock()

@@ -37,6 +37,10 @@ public:
     ~SwitchLock();
 
     bool IsHeld() const { return m_isHeld; }
+    // When not held: the lock file's path if something that is no lock file of ours stood at
+    // its name (a folder, a link, a file this copy may not open) for the whole wait; "" when
+    // only another copy of the program held the lock.
+    const std::string& TakenLockName() const { return m_takenLockName; }
 
 private:
     bool TryTakeMutex();
@@ -46,6 +50,7 @@ private:
     bool m_hasMutex = false;
     FileHandle m_lockFile;
     bool m_isHeld = false;
+    std::string m_takenLockName;
 };
 
 // The lock file of a game folder: "trobelin.lck", no longer than "Empires2.exe".

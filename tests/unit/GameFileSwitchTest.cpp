@@ -515,6 +515,28 @@ TEST_F(GameFileSwitchTest, ReplacedFileThatLostItsBytesGivesWayToTheOldOne)
     }
 }
 
+// Whatever else stands at the lock file's name, put there to switch the exclusion off or by
+// another copy's own means, is waited for like a holder, and named when the wait runs out.
+TEST_F(GameFileSwitchTest, LockFileNameTakenBySomethingElseIsWaitedFor)
+{
+    // A folder: anyone who can write the game folder can make one. (A read-only file would
+    // do as well on Windows, but Wine run as root opens it for writing all the same.)
+    Install20();
+    const std::string lockName = LockFilePathFor(m_game / "");
+    ASSERT_TRUE(CreateDirectoryA(lockName.c_str(), nullptr));
+    int waits = 0;
+    try {
+        (void)SwitchTo(GameVersion::V20A, m_state.Game,
+                       {.turn = {.whileWaiting = [&](DWORD) { ++waits; }, .lockWaitMs = 200}});
+        ADD_FAILURE() << "switched past a folder at the lock's name";
+    } catch (const ESwitchBusy& busy) {
+        EXPECT_EQ(busy.TakenLockName(), lockName);
+    }
+    EXPECT_GT(waits, 0);
+    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
+    EXPECT_EQ(GetFileAttributesA(lockName.c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD{FILE_ATTRIBUTE_DIRECTORY});
+}
+
 // Another copy of the program in the middle of its own switch (the elevated repeat, say):
 // its side files are no leftovers, so a start leaves them and a switch waits for it; once it
 // is gone (here killed, so its lock is abandoned), the next start cleans up.

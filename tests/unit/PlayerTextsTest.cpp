@@ -39,6 +39,10 @@ TEST(PlayerTexts, EachFailureSaysWhatHappenedAroundTheSystemsText)
         {FailureText(EGameFolderNotWhole(std::make_exception_ptr(std::runtime_error("Ya termina.")))), "Ya termina." + notWhole},
         {FailureText(ESwitchBusy()),
          "Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Pruebe de nuevo cuando termine"},
+        {FailureText(ESwitchBusy("C:\\Juegos\\AoK\\trobelin.lck")),
+         "Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Pruebe de nuevo cuando termine.\rSi no "
+         "hay otra copia de Trobelin abierta, \"C:\\Juegos\\AoK\\trobelin.lck\" no es de Trobelin: mu\xe9valo a otra "
+         "carpeta o b\xf3rrelo y pruebe de nuevo"},
         {FailureText(ELinkRefused("C:\\Juegos\\AoK")),
          "\"C:\\Juegos\\AoK\" es un enlace que lleva a otro sitio. Con permisos de administrador Trobelin no "
          "escribe a trav\xe9s de enlaces que otros programas pueden cambiar"},
