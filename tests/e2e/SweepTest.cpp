@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -111,6 +112,7 @@ TEST(FaultSweep, EveryFaultKeepsTheGameWholeAndTheWindowWorking)
         survived += isWhole && FailuresSoFar() == failuresBefore;
     }
     std::printf("fault sweep: %d trials, %d survived\n", trials, survived);
+    EXPECT_EQ(trials, static_cast<int>(std::size(faults))) << "a fault was never tried";
 }
 
 // The small RAM drive T: is mapped by the build (scripts/small-drive) where root may mount.
@@ -214,9 +216,13 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
         EXPECT_TRUE(WaitFor([&] { return GameFolderSnapshot(game.folder).IsOneWholeVersion(versions); }, 10000));
         checkRecovery(*last);
     }
-    std::printf("kill sweep: %d kills, %d left a damaged game file\n", kills, lost);
+    std::string counts;
     for (const auto& [stage, count] : stages)
-        std::printf("  %s: %d\n", stage.c_str(), count);
+        counts += "  " + stage + ": " + std::to_string(count) + "\n";
+    std::printf("kill sweep: %d kills, %d left a damaged game file\n%s", kills, lost, counts.c_str());
+    // Kills that all landed before the switches began (a slow machine) would have tested nothing.
+    EXPECT_GT(stages["killed while replacing"] + stages["killed while replacing or rolling back"], 0) << counts;
+    EXPECT_GT(stages["killed while preparing"], 0) << counts;
 }
 
 // Whatever aok.ini holds, the window starts, shows what the profile functions read from it,
