@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -159,8 +160,17 @@ TEST(TextFitTest, EveryTextIsWholeInTheFontItsControlGot)
     ASSERT_EQ(app.InstalledVersionShown(unknown), unknown);
 
     const std::vector<MeasuredControl> controls = MeasureControls(app.MainWindow(), program / "fit.txt");
-    ASSERT_FALSE(controls.empty());
     const FormLayout layout = ProgramLayout();
+    // One row for each control of the layout (the pictures are painted by the window itself),
+    // or a control left out would go unmeasured.
+    std::vector<int> ids, expectedIds;
+    for (const MeasuredControl& c : controls)
+        ids.push_back(c.id);
+    std::sort(ids.begin(), ids.end());
+    for (size_t row = 0; row < layout.controls.size(); ++row)
+        if (layout.controls[row].kind != ControlKind::Image)
+            expectedIds.push_back(kFirstControlId + static_cast<int>(row));
+    ASSERT_EQ(ids, expectedIds) << "the controls measured, by id";
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
