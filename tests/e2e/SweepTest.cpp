@@ -8,6 +8,7 @@
 #include "TempFolder.h"
 
 #include "core/Errors.h"
+#include "core/SwitchJournal.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,12 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
     game.Store();
     std::mt19937 random(2001);
     // A switch takes a few milliseconds: kills spread over that time, to the microsecond.
+    // Every other one counts from the moment the journal appears (or from 3 s on, when the
+    // button's version is there already), so that kills land while files are being replaced,
+    // where a rollback is due, on a machine of any speed.
     std::uniform_int_distribution<LONGLONG> delayMicroseconds(0, 30000);
+    std::uniform_int_distribution<LONGLONG> replaceDelayMicroseconds(0, 3000);
+    const std::string journal = JournalPathFor(game.folder + "\\");
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     const char* buttons[] = {"Version 2.0B", "Version 2.0", "Version 2.0A"};
@@ -187,9 +193,17 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
             }
             before = GameFolderSnapshot(game.folder).GameFileBytes();
             app.Click(app.Control("Button", buttons[i % 3]));
+            const bool isAimedAtReplacing = i % 2 == 1;
             LARGE_INTEGER start, now;
             QueryPerformanceCounter(&start);
-            const LONGLONG wait = delayMicroseconds(random) * frequency.QuadPart / 1000000;
+            if (isAimedAtReplacing) {
+                do
+                    QueryPerformanceCounter(&now);
+                while (!Exists(journal) && now.QuadPart - start.QuadPart < 3 * frequency.QuadPart);
+                start = now;
+            }
+            const LONGLONG wait = (isAimedAtReplacing ? replaceDelayMicroseconds : delayMicroseconds)(random) *
+                                  frequency.QuadPart / 1000000;
             do
                 QueryPerformanceCounter(&now);
             while (now.QuadPart - start.QuadPart < wait);
