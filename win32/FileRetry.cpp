@@ -3,9 +3,13 @@
 
 #include "Handles.h"
 
+#include <atomic>
+
 namespace {
 
 constexpr DWORD kRetryPauseMs = 50;
+
+std::atomic<unsigned long> g_heldFilePauses{0};
 
 // Another program has the file open without letting it be deleted or renamed.
 bool IsHeldNow(const std::string& path)
@@ -56,8 +60,14 @@ DWORD RetryWhileHeld(std::initializer_list<const std::string*> paths, const std:
         }
         if (waited >= kHeldFileWaitMs)
             return ERROR_SHARING_VIOLATION;
+        ++g_heldFilePauses;
         Sleep(kRetryPauseMs);
     }
+}
+
+unsigned long HeldFilePauses()
+{
+    return g_heldFilePauses;
 }
 
 const std::string& HeldPathAmong(std::initializer_list<const std::string*> paths)

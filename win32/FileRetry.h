@@ -26,6 +26,10 @@ bool IsHeldByAnotherProgram(DWORD error, std::initializer_list<const std::string
 // and never as a lack of rights.
 DWORD RetryWhileHeld(std::initializer_list<const std::string*> paths, const std::function<DWORD()>& step);
 
+// How many pauses this process has made so far for a file that another program held: the
+// tests' only way to see that a step met such a file and waited it out.
+unsigned long HeldFilePauses();
+
 // The first of paths that another program holds now, or the first path when none does: the
 // file an error about a held file should name.
 const std::string& HeldPathAmong(std::initializer_list<const std::string*> paths);

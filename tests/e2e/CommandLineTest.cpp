@@ -90,7 +90,7 @@ std::string InOemCodePage(const std::string& text)
 struct Captured {
     DWORD exitCode = STILL_ACTIVE;
     std::string bytes;
-    bool hasWindowOrBox = false;
+    std::string windowShown;  // "" when it showed none
 };
 
 enum class Output { File, Pipe, Nul };
@@ -114,8 +114,9 @@ Captured RunWithOutput(const std::string& programFolder, const std::string& argu
     {
         ProgramUnderTest app(programFolder, programFolder, StartOptions{arguments, false, false, writer});
         CloseHandle(writer);  // the program holds its own copy; the pipe ends with it
-        captured.exitCode = app.WaitForExit();
-        captured.hasWindowOrBox = app.MainWindow() || !app.HasNoBox(0);
+        const WatchedExit ending = app.WaitForExitWatchingWindows();
+        captured.exitCode = ending.exitCode;
+        captured.windowShown = ending.windowShown;
     }
     if (isPipe) {
         char buffer[1024];
@@ -184,10 +185,10 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
             continue;
         }
         ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{c.arguments, false, false});
-        EXPECT_EQ(app.WaitForExit(), c.exitCode);
+        const WatchedExit ending = app.WaitForExitWatchingWindows();
+        EXPECT_EQ(ending.exitCode, c.exitCode);
+        EXPECT_EQ(ending.windowShown, "");
         EXPECT_EQ(console.Text(), c.line + "\n");
-        EXPECT_FALSE(app.MainWindow());
-        EXPECT_TRUE(app.HasNoBox(0));
         if (c.exe) {
             EXPECT_TRUE(HoldsBytes(c.folder + "\\Empires2.exe", ProgramEntry(c.exe)));
         } else {
@@ -258,10 +259,10 @@ TEST_F(CommandLineTest, RestorePutsBackTheKeptFilesAndSaysWhich)
             continue;
         }
         ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{c.arguments, false, false});
-        EXPECT_EQ(app.WaitForExit(), c.exitCode);
+        const WatchedExit ending = app.WaitForExitWatchingWindows();
+        EXPECT_EQ(ending.exitCode, c.exitCode);
+        EXPECT_EQ(ending.windowShown, "");
         EXPECT_EQ(console.Text(), c.line + "\n");
-        EXPECT_FALSE(app.MainWindow());
-        EXPECT_TRUE(app.HasNoBox(0));
         EXPECT_TRUE(FolderHolds(m_stored.Path(), c.stored));
     }
     EXPECT_TRUE(FolderHolds(m_named.Path(), {{"Empires2.exe", "old game"}}));
@@ -394,27 +395,6 @@ TEST_F(CommandLineTest, ElevatedRepeatWritesThroughNoLink)
     }
 }
 
-// Waits until the process has started and then used no processor time for a second: it is
-// waiting for something. Where the system does not tell another process's times, it is only
-// the wait of a few seconds.
-void WaitUntilItWaits(HANDLE process)
-{
-    const auto usedTime = [process] {
-        FILETIME created, exited, kernel, user;
-        if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
-            return 0ull;
-        return (ULARGE_INTEGER{{kernel.dwLowDateTime, kernel.dwHighDateTime}}.QuadPart +
-                ULARGE_INTEGER{{user.dwLowDateTime, user.dwHighDateTime}}.QuadPart);
-    };
-    Sleep(3000);
-    for (int second = 0; second < 20; ++second) {
-        const unsigned long long before = usedTime();
-        Sleep(1000);
-        if (usedTime() - before < 200000)  // 20 ms
-            return;
-    }
-}
-
 // Another program holds the switch lock so that the repeat waits, and meanwhile puts a link
 // to another folder in the place of the checked game folder. The repeat checks only once it
 // has the lock, and then holds the path: the other folder is never switched.
@@ -435,7 +415,8 @@ TEST_F(CommandLineTest, ElevatedRepeatChecksWhatItSwitchesAfterWaiting)
     StartOptions options{"/version:2.0 /folder:\"" + game + "\" /result:\"" + result + "\"", false, false};
     options.hasNoStandardHandles = true;
     ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
-    WaitUntilItWaits(app.Process());
+    // Its own handle to the mutex beside the test's: it has asked for its turn and waits.
+    ASSERT_TRUE(WaitFor([] { return HandlesOnTheSwitchMutex() >= 2; }, 120000)) << "the repeat never asked for its turn";
     EXPECT_TRUE(MoveFileA(game.c_str(), (game + "-away").c_str()));
     EXPECT_TRUE(MakeUnixLink(game, elsewhere.Path()));
     ReleaseMutex(lock);
@@ -550,7 +531,7 @@ TEST_F(CommandLineTest, StatusAndSwitchesAnswerIntoARedirectedOutput)
         const Captured captured = RunWithOutput(m_program.Path(), c.arguments, c.output);
         EXPECT_EQ(captured.exitCode, c.exitCode);
         EXPECT_EQ(captured.bytes, InOemCodePage(c.line + "\r\n"));
-        EXPECT_FALSE(captured.hasWindowOrBox);
+        EXPECT_EQ(captured.windowShown, "");
     }
     EXPECT_FALSE(Exists(m_stored / "on.ini"));
     EXPECT_EQ(ReadBytes(m_program / "aok.ini"), m_ini);
@@ -579,7 +560,7 @@ TEST_F(CommandLineTest, OutputSentToNulVanishes)
         }
         const Captured captured = RunWithOutput(m_program.Path(), c.arguments, Output::Nul);
         EXPECT_EQ(captured.exitCode, c.exitCode);
-        EXPECT_FALSE(captured.hasWindowOrBox);
+        EXPECT_EQ(captured.windowShown, "");
         if (console)
             EXPECT_EQ(console->Text(), "");
     }

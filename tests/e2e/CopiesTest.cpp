@@ -91,7 +91,10 @@ TEST(Copies, TwoCommandLinesOnOneFolderTakeTurns)
         ASSERT_TRUE(other.IsSwitching());
         CommandLineCopy to20b(game, "2.0B");
         CommandLineCopy to20a(game, "2.0A");
-        Sleep(2000);  // both are waiting by now
+        // Each holds its handle to the session's mutex while it waits: the first for the lock
+        // file, the second for the mutex itself.
+        EXPECT_TRUE(WaitFor([] { return HandlesOnTheSwitchMutex() == 2; }, 120000))
+            << HandlesOnTheSwitchMutex() << " copies are waiting";
         other.Finish();
         EXPECT_EQ(to20b.WaitForExit(), 0u) << to20b.Message();
         EXPECT_EQ(to20a.WaitForExit(), 0u) << to20a.Message();
@@ -126,7 +129,7 @@ TEST(Copies, WindowWaitsForAnotherCopyShowingWhyAndKeepsPainting)
         EXPECT_EQ(commandLine.Message(), "Cambiado a Empires 2.0!");
     }
     // The wait is over before the confirmation shows: no "esperando" caption behind the box.
-    EXPECT_TRUE(WaitFor([] { return FindWindowA("#32770", "Trobelin") != nullptr; }, 60000));
+    ASSERT_TRUE(window.WaitForBox());
     EXPECT_EQ(ProgramUnderTest::TextOf(window.MainWindow()), "Trobelin");
     EXPECT_EQ(window.AnswerBox().text, "Cambiado a Empires 2.0B!");
     EXPECT_EQ(ProgramUnderTest::TextOf(window.MainWindow()), "Trobelin");

@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 #include <shlobj.h>
+#include <winternl.h>
 
 #include <gtest/gtest.h>
 
@@ -357,6 +358,69 @@ DWORD ProgramUnderTest::WaitForExit(DWORD timeoutMs) const
     return exitCode;
 }
 
+WatchedExit ProgramUnderTest::WaitForExitWatchingWindows(DWORD timeoutMs) const
+{
+    WatchedExit watched;
+    if (!m_process.hProcess)
+        return watched;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const bool hasEnded = WaitForSingleObject(m_process.hProcess, 5) == WAIT_OBJECT_0;
+        if (watched.windowShown.empty()) {
+            if (const HWND window = FindTopLevel(nullptr)) {
+                char className[64] = {};
+                GetClassNameA(window, className, sizeof className);
+                char text[256] = {};
+                GetWindowTextA(window, text, sizeof text);
+                watched.windowShown = std::string(className) + " \"" + text + "\"";
+            }
+        }
+        if (hasEnded) {
+            GetExitCodeProcess(m_process.hProcess, &watched.exitCode);
+            return watched;
+        }
+        if (GetTickCount() - start > timeoutMs)
+            return watched;
+    }
+}
+
+HWND ProgramUnderTest::WaitForBox(DWORD timeoutMs) const
+{
+    HWND box = nullptr;
+    WaitFor([&] { return (box = FindTopLevel("#32770", IsMessageBox)) != nullptr; }, timeoutMs);
+    return box;
+}
+
+bool ProgramUnderTest::HasHandledWhatWasPosted(DWORD timeoutMs) const
+{
+    // A thread handles the messages posted to it in the order they came, so once a message
+    // posted now has had its effect, every earlier one has been handled. The effect is the
+    // path box's modified flag, which the program never reads; it is put back afterwards.
+    const HWND box = PathBox();
+    const auto modified = [box, timeoutMs](DWORD_PTR& flag) {
+        return SendMessageTimeoutA(box, EM_GETMODIFY, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &flag) != 0;
+    };
+    DWORD_PTR before = 0;
+    if (!box || !modified(before))
+        return false;
+    const bool marked = before == 0;
+    PostMessageA(box, EM_SETMODIFY, marked, 0);
+    const bool isHandled = WaitFor([&] {
+        DWORD_PTR now = 0;
+        return modified(now) && (now != 0) == marked;
+    }, timeoutMs);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(box, EM_SETMODIFY, before != 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &ignored);
+    return isHandled;
+}
+
+bool ProgramUnderTest::HasDoneItsFirstPaintWork(DWORD timeoutMs) const
+{
+    // The paint is sent to the window, so its first one has run, and posted its work, when
+    // this returns.
+    return m_mainWindow && UpdateWindow(m_mainWindow) && HasHandledWhatWasPosted(timeoutMs);
+}
+
 HWND ProgramUnderTest::WaitForFolderDialog(DWORD timeoutMs) const
 {
     HWND dialog = nullptr;
@@ -490,6 +554,17 @@ std::string ProgramUnderTest::VisibleHint(DWORD timeoutMs) const
     if (!WaitFor([&] { return (hint = FindTopLevel(TOOLTIPS_CLASSA)) != nullptr; }, timeoutMs))
         return "";
     return TextOf(hint);
+}
+
+unsigned long HandlesOnTheSwitchMutex()
+{
+    const HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, "Local\\Trobelin.Switch");
+    if (!mutex)
+        return 0;
+    PUBLIC_OBJECT_BASIC_INFORMATION info{};
+    const NTSTATUS status = NtQueryObject(mutex, ObjectBasicInformation, &info, sizeof info, nullptr);
+    CloseHandle(mutex);
+    return status >= 0 && info.HandleCount > 0 ? info.HandleCount - 1 : 0;
 }
 
 // Wine starts Linux programs through CreateProcess too, but gives no exit code for them:

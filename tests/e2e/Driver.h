@@ -47,6 +47,12 @@ inline std::string ErrorShown(const std::exception& failure)
     return FailureText(failure) + ".";
 }
 
+// How a run that is to show nothing ended.
+struct WatchedExit {
+    DWORD exitCode = STILL_ACTIVE;  // STILL_ACTIVE if it did not end in time
+    std::string windowShown;        // the first visible window of the program seen meanwhile; "" if none
+};
+
 // How the program is started.
 struct StartOptions {
     std::string arguments;     // after the program's name
@@ -92,6 +98,17 @@ public:
     DWORD Close();
     // Waits for the program to end by itself; STILL_ACTIVE if it does not in time.
     DWORD WaitForExit(DWORD timeoutMs = 60000) const;
+    // The same, watching all the while for any visible top-level window of the program: once
+    // it has ended, a window or box it showed for a moment is gone without a trace.
+    WatchedExit WaitForExitWatchingWindows(DWORD timeoutMs = 60000) const;
+    // A message box of the program once it shows; null if none does in time.
+    HWND WaitForBox(DWORD timeoutMs = 60000) const;
+    // True once the window's thread has handled every message posted to it before the call
+    // (a click, and whatever its handler posted); false if it has not in time.
+    bool HasHandledWhatWasPosted(DWORD timeoutMs = 30000) const;
+    // Has the window paint now if it has not yet, then as above: true once what its first
+    // paint posts, the look at the game folder for the installed version's label, is done.
+    bool HasDoneItsFirstPaintWork(DWORD timeoutMs = 30000) const;
 
     // The folder dialog: waits for it, selects a folder in it from outside (by item ID list,
     // which works for every drive), reads which tree item is selected, presses a button.
@@ -133,6 +150,12 @@ private:
     mutable std::optional<ImageHeader> m_header;
     mutable std::optional<ULONGLONG> m_addressOffset;
 };
+
+// How many handles the copies of the program in this session hold to the mutex by which they
+// take turns to switch; the handle this opens to ask is not counted. A copy holds its handle
+// from the moment it asks for its turn until its switch ends, so the count tells how many are
+// switching or waiting (the test's own handle, if it holds one, counts too). 0 when none has it.
+unsigned long HandlesOnTheSwitchMutex();
 
 // The program under test: --program=PATH, or Trobelin.exe beside the driver.
 std::string ProgramPath();

@@ -32,6 +32,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot set the Windows version that Wine reports to the program\n");
     else
         result = RUN_ALL_TESTS();
+    // A filter that names a case no longer there (renamed) would pass having tested nothing.
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0 && !GTEST_FLAG_GET(list_tests)) {
+        std::fprintf(stderr, "no test matches the filter\n");
+        result = 1;
+    }
     windowsVersion.reset();
     std::fflush(stdout);
     if (const char* exitFile = std::getenv("TROBELIN_EXIT_FILE")) {

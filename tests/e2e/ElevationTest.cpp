@@ -157,7 +157,10 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         app.Click(app.Control("Button", "Version 2.0"));
         if (c.before != BeforeAnswer::Nothing) {
             // While the offer is up: the second process finds the folder as it is then.
-            WaitFor([] { return FindWindowA("#32770", "Trobelin") != nullptr; }, 30000);
+            if (!app.WaitForBox(30000)) {
+                ADD_FAILURE() << "no box showed";
+                continue;
+            }
             EXPECT_TRUE(mount.MakeWritable());
             if (c.before == BeforeAnswer::RemoveGameFolder) {
                 const bool isRemoved = WaitFor([&] {

@@ -135,7 +135,7 @@ TEST(InstalledVersion, LabelIsEmptyWithoutAGame)
         ProgramUnderTest app(program.Path(), program.Path());
         ASSERT_TRUE(app.MainWindow());
         ASSERT_TRUE(app.InstalledVersionLabel());
-        Sleep(1000);  // the label is filled after the first paint
+        ASSERT_TRUE(app.HasDoneItsFirstPaintWork());  // the label is filled after the first paint
         EXPECT_EQ(ProgramUnderTest::TextOf(app.InstalledVersionLabel()), "");
         EXPECT_EQ(app.Close(), 0u);
     }

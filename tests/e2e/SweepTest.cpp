@@ -8,10 +8,12 @@
 #include "TempFolder.h"
 
 #include "core/Errors.h"
+#include "core/SwitchJournal.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -111,6 +113,7 @@ TEST(FaultSweep, EveryFaultKeepsTheGameWholeAndTheWindowWorking)
         survived += isWhole && FailuresSoFar() == failuresBefore;
     }
     std::printf("fault sweep: %d trials, %d survived\n", trials, survived);
+    EXPECT_EQ(trials, static_cast<int>(std::size(faults))) << "a fault was never tried";
 }
 
 // The small RAM drive T: is mapped by the build (scripts/small-drive) where root may mount.
@@ -144,7 +147,12 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
     game.Store();
     std::mt19937 random(2001);
     // A switch takes a few milliseconds: kills spread over that time, to the microsecond.
+    // Every other one counts from the moment the journal appears (or from 3 s on, when the
+    // button's version is there already), so that kills land while files are being replaced,
+    // where a rollback is due, on a machine of any speed.
     std::uniform_int_distribution<LONGLONG> delayMicroseconds(0, 30000);
+    std::uniform_int_distribution<LONGLONG> replaceDelayMicroseconds(0, 3000);
+    const std::string journal = JournalPathFor(game.folder + "\\");
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     const char* buttons[] = {"Version 2.0B", "Version 2.0", "Version 2.0A"};
@@ -185,9 +193,17 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
             }
             before = GameFolderSnapshot(game.folder).GameFileBytes();
             app.Click(app.Control("Button", buttons[i % 3]));
+            const bool isAimedAtReplacing = i % 2 == 1;
             LARGE_INTEGER start, now;
             QueryPerformanceCounter(&start);
-            const LONGLONG wait = delayMicroseconds(random) * frequency.QuadPart / 1000000;
+            if (isAimedAtReplacing) {
+                do
+                    QueryPerformanceCounter(&now);
+                while (!Exists(journal) && now.QuadPart - start.QuadPart < 3 * frequency.QuadPart);
+                start = now;
+            }
+            const LONGLONG wait = (isAimedAtReplacing ? replaceDelayMicroseconds : delayMicroseconds)(random) *
+                                  frequency.QuadPart / 1000000;
             do
                 QueryPerformanceCounter(&now);
             while (now.QuadPart - start.QuadPart < wait);
@@ -214,9 +230,13 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
         EXPECT_TRUE(WaitFor([&] { return GameFolderSnapshot(game.folder).IsOneWholeVersion(versions); }, 10000));
         checkRecovery(*last);
     }
-    std::printf("kill sweep: %d kills, %d left a damaged game file\n", kills, lost);
+    std::string counts;
     for (const auto& [stage, count] : stages)
-        std::printf("  %s: %d\n", stage.c_str(), count);
+        counts += "  " + stage + ": " + std::to_string(count) + "\n";
+    std::printf("kill sweep: %d kills, %d left a damaged game file\n%s", kills, lost, counts.c_str());
+    // Kills that all landed before the switches began (a slow machine) would have tested nothing.
+    EXPECT_GT(stages["killed while replacing"] + stages["killed while replacing or rolling back"], 0) << counts;
+    EXPECT_GT(stages["killed while preparing"], 0) << counts;
 }
 
 // Whatever aok.ini holds, the window starts, shows what the profile functions read from it,

@@ -83,7 +83,9 @@ TEST_F(SwitchingTest, FailureShowsTheErrorBoxAndTheWindowGoesOn)
     EXPECT_EQ(error.caption, "Trobelin");
     EXPECT_EQ(error.text, ErrorShown(EFCreateError(m_game / "Empires2.exe", ERROR_PATH_NOT_FOUND)));
     EXPECT_TRUE(error.hasIcon);
-    EXPECT_TRUE(app.HasNoBox(300));  // no confirmation after the error
+    // No confirmation after the error, once the click's handler is over.
+    EXPECT_TRUE(app.HasHandledWhatWasPosted());
+    EXPECT_TRUE(app.HasNoBox(0));
 
     CreateDirectoryA(m_game.Path().c_str(), nullptr);
     app.Click(app.Control("Button", "Version 2.0"));
@@ -105,7 +107,8 @@ TEST_F(SwitchingTest, RunningGameShowsTheErrorAndChangesNothing)
     CloseHandle(game);
     EXPECT_EQ(error.text, ErrorShown(EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION)));
     EXPECT_TRUE(error.hasIcon);
-    EXPECT_TRUE(app.HasNoBox(300));
+    EXPECT_TRUE(app.HasHandledWhatWasPosted());
+    EXPECT_TRUE(app.HasNoBox(0));
     // age.dll and on.ini, the files before the executable, did not arrive either.
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", ProgramEntry("TESTFILE")));
     EXPECT_FALSE(Exists(m_game / "age.dll"));

@@ -159,8 +159,18 @@ TEST(TextFitTest, EveryTextIsWholeInTheFontItsControlGot)
     ASSERT_EQ(app.InstalledVersionShown(unknown), unknown);
 
     const std::vector<MeasuredControl> controls = MeasureControls(app.MainWindow(), program / "fit.txt");
-    ASSERT_FALSE(controls.empty());
     const FormLayout layout = ProgramLayout();
+    // One row for each control of the layout (the pictures are painted by the window itself),
+    // or a control left out would go unmeasured.
+    std::vector<int> ids, expectedIds;
+    for (const MeasuredControl& c : controls)
+        ids.push_back(c.id);
+    std::sort(ids.begin(), ids.end());
+    for (const LayoutRow& row : layout.controls)
+        if (row.kind != ControlKind::Image)
+            expectedIds.push_back(row.id);
+    std::sort(expectedIds.begin(), expectedIds.end());
+    ASSERT_EQ(ids, expectedIds) << "the controls measured, by id";
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);

@@ -17,7 +17,8 @@ BOOL CALLBACK Match(HWND window, LPARAM data)
     GetWindowThreadProcessId(window, &owner);
     char className[64] = {};
     GetClassNameA(window, className, sizeof className);
-    if (owner == search->processId && IsWindowVisible(window) && lstrcmpiA(className, search->className) == 0 &&
+    if (owner == search->processId && IsWindowVisible(window) &&
+        (!search->className || lstrcmpiA(className, search->className) == 0) &&
         (!search->accept || search->accept(window))) {
         search->found = window;
         return FALSE;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
+#include <string>
 #include <vector>
 
 // What a change to the stored layout must keep: every control on the window, one tab stop
@@ -19,6 +21,8 @@ TEST(FormLayout, ExecutableLayoutIsWhole)
 {
     const FormLayout layout = ParseFormLayout(LoadLayoutText(TrobelinImage(), "MAINFORM"));
     std::vector<int> tabOrders;
+    std::multiset<std::string> events;
+    int pathBoxes = 0;
     for (const LayoutRow& row : layout.controls) {
         SCOPED_TRACE(row.name);
         EXPECT_GE(row.left, 0);
@@ -27,9 +31,22 @@ TEST(FormLayout, ExecutableLayoutIsWhole)
         EXPECT_LE(row.top + row.height, layout.form.height);
         const bool isClickable = row.kind == ControlKind::Button || row.kind == ControlKind::StaticText;
         EXPECT_EQ(isClickable, !row.event.empty());
+        const bool isFocusable = row.kind == ControlKind::Button || row.kind == ControlKind::Edit;
+        if (isFocusable) {
+            EXPECT_GE(row.tabOrder, 0) << "a focusable control without a tab stop";
+        }
         if (row.tabOrder >= 0)
             tabOrders.push_back(row.tabOrder);
+        if (!row.event.empty())
+            events.insert(row.event);
+        pathBoxes += row.kind == ControlKind::Edit;
     }
+    // Every command of the window has its one control, and the game folder its box.
+    const std::multiset<std::string> commands = {"OnVersion20Click",    "OnVersion20AClick", "OnVersion20BClick",
+                                                 "OnChooseFolderClick", "OnWebsiteClick",    "OnForumClick",
+                                                 "OnAboutClick"};
+    EXPECT_EQ(events, commands);
+    EXPECT_EQ(pathBoxes, 1);
     std::sort(tabOrders.begin(), tabOrders.end());
     for (size_t i = 0; i < tabOrders.size(); ++i)
         EXPECT_EQ(tabOrders[i], static_cast<int>(i)) << "tab orders must run 0, 1, 2... once each";

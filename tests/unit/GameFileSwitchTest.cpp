@@ -225,15 +225,6 @@ TEST_F(GameFileSwitchTest, ReplacedFileKeepsHiddenSystemAndArchive)
         EXPECT_TRUE(HoldsBytes(addon, Entry(kPayloadAddon)));
         EXPECT_EQ(AttributesOf(addon), attributes);
     }
-    // Any write sets the archive bit, so that backup programs see the new file.
-    SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    if (AttributesOf(m_game / "age.dll") == FILE_ATTRIBUTE_HIDDEN) {
-        EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state.Game));
-        WriteBytes(m_game / "Empires2.exe", "the player's own");  // something to write
-        SetFileAttributesA((m_game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_SYSTEM);
-        EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state.Game));
-        EXPECT_EQ(AttributesOf(m_game / "Empires2.exe"), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-    }
     // Read-only still refuses.
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
     WriteBytes(m_game / "age.dll", "old add-on");
@@ -241,6 +232,19 @@ TEST_F(GameFileSwitchTest, ReplacedFileKeepsHiddenSystemAndArchive)
     EXPECT_EQ(FailureOf(GameVersion::V20B, m_state.Game),
               EFCreateError(m_game / "age.dll", ERROR_ACCESS_DENIED, true).what());
     EXPECT_EQ(ReadBytes(m_game / "age.dll"), "old add-on");
+}
+
+// Any write sets the archive bit, so that backup programs see the new file. Wine reports that
+// bit on every file whatever was set, so there the check cannot be made, and says so.
+TEST_F(GameFileSwitchTest, ReplacedFileGetsTheArchiveBit)
+{
+    const std::string exe = m_game / "Empires2.exe";
+    WriteBytes(exe, "the player's own");  // something to write
+    SetFileAttributesA(exe.c_str(), FILE_ATTRIBUTE_SYSTEM);
+    if (AttributesOf(exe) != FILE_ATTRIBUTE_SYSTEM)
+        GTEST_SKIP() << "this file system reports the archive bit on every file";
+    EXPECT_TRUE(SwitchTo(GameVersion::V20, m_state.Game));
+    EXPECT_EQ(AttributesOf(exe), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
 }
 
 TEST_F(GameFileSwitchTest, GameFolderNearTheLengthLimitSwitches)
@@ -676,8 +680,13 @@ void SweepKills(const std::string& folder, int kills, unsigned seed)
                 << "kill " << i << ": neither the version before nor the one being made";
         }
     }
+    std::string counts;
     for (const auto& [stage, count] : stages)
-        std::printf("killed while %s: %d\n", stage.c_str(), count);
+        counts += "killed while " + stage + ": " + std::to_string(count) + "\n";
+    std::printf("%s", counts.c_str());
+    // Kills that all landed outside the switches (a slow start) would have tested nothing.
+    EXPECT_GT(stages["replacing"] + stages["replacing or rolling back a failed switch"], 0) << counts;
+    EXPECT_GT(stages["preparing"] + stages["preparing a switch that fails"], 0) << counts;
 }
 
 }  // namespace

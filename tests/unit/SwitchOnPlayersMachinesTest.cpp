@@ -12,6 +12,7 @@
 #include "core/SwitchLock.h"
 #include "core/SwitchRecovery.h"
 #include "core/VirtualStore.h"
+#include "win32/FileRetry.h"
 
 #include "Files.h"
 #include "Helpers.h"
@@ -56,13 +57,17 @@ TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingEachNewFileForAMomentDoesNotSt
 {
     HeldFile scanner(m_game.Path(), "--scan-300");
     ASSERT_TRUE(scanner.IsHeld());
+    const unsigned long pausesBefore = HeldFilePauses();
     const GameVersion route[] = {GameVersion::V20B, GameVersion::V20A, GameVersion::V20, GameVersion::V20B,
-                             GameVersion::V20};
+                                 GameVersion::V20};
     for (const GameVersion version : route) {
+        SCOPED_TRACE(NameOf(version));
         EXPECT_TRUE(SwitchTo(version, m_state.Game));
         EXPECT_TRUE(FolderHolds(m_game.Path(), FilesOf(version)));
         Sleep(100);  // the player's next click: the scanner has the new files open by then
     }
+    // The switches met files the scanner held, and waited for them.
+    EXPECT_GT(HeldFilePauses(), pausesBefore);
 }
 
 TEST_F(SwitchOnPlayersMachinesTest, ScannerHoldingLongerThanTheWaitFailsCleanlyNamingTheFile)
@@ -205,7 +210,8 @@ TEST_F(VirtualStoreTest, StaleCopyOfTheMarkerGoesWithEverySwitch)
     {
         HeldFile runningGame(m_state.Game.ExePath());
         ASSERT_TRUE(runningGame.IsHeld());
-        EXPECT_NE(FailureOf(GameVersion::V20, m_state.Game), "");
+        EXPECT_EQ(FailureOf(GameVersion::V20, m_state.Game),
+                  EFCreateError(m_state.Game.ExePath(), ERROR_SHARING_VIOLATION).what());
     }
     EXPECT_TRUE(FolderHolds(m_gameFolder, before));
     EXPECT_TRUE(FolderHolds(m_shadow.substr(0, m_shadow.size() - 7), {{"on.ini", "stale"}}));

@@ -230,5 +230,11 @@ int main(int argc, char** argv)
         return 0;
     EndChildrenWithThisProcess();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A filter that names a case no longer there (renamed) would pass having tested nothing.
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 0 && !GTEST_FLAG_GET(list_tests)) {
+        std::fprintf(stderr, "no test matches the filter\n");
+        return 1;
+    }
+    return result;
 }
