@@ -114,7 +114,7 @@ TEST(Copies, WindowWaitsForAnotherCopyShowingWhyAndKeepsPainting)
         OtherSessionsSwitch other(game.game.Path());
         ASSERT_TRUE(other.IsSwitching());
         CommandLineCopy commandLine(game, "2.0");
-        window.Click(window.Control("Button", "Version 2.0B"));
+        window.Click(window.Control(kVersion20BButtonId));
         const bool saysWhy = WaitFor([&] { return ProgramUnderTest::TextOf(window.MainWindow()).find("otra copia") !=
                                                   std::string::npos; },
                                      15000);

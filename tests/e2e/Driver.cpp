@@ -430,7 +430,7 @@ HWND ProgramUnderTest::WaitForFolderDialog(DWORD timeoutMs) const
 
 HWND ProgramUnderTest::OpenFolderDialog() const
 {
-    Click(Control("Button", "Cambiar"));
+    Click(Control(kChooseFolderButtonId));
     return WaitForFolderDialog();
 }
 

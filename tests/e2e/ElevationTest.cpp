@@ -154,7 +154,7 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         ProgramUnderTest app(program.Path(), program.Path(), StartOptions{"", c.isLimited, true});
         if (!app.MainWindow())
             continue;  // the driver has reported it
-        app.Click(app.Control("Button", "Version 2.0"));
+        app.Click(app.Control(kVersion20ButtonId));
         if (c.before != BeforeAnswer::Nothing) {
             // While the offer is up: the second process finds the folder as it is then.
             if (!app.WaitForBox(30000)) {
@@ -224,7 +224,7 @@ TEST(Elevation, FolderThatRefusesNewFilesIsOfferedTheRepeat)
     if (isFileWritable && CreationErrorIn(game) == ERROR_ACCESS_DENIED) {
         ProgramUnderTest app(program.Path(), program.Path(), StartOptions{"", true, true});
         if (app.MainWindow()) {
-            app.Click(app.Control("Button", "Version 2.0"));
+            app.Click(app.Control(kVersion20ButtonId));
             const BoxContent offer = app.AnswerBox(60000, IDNO);
             EXPECT_TRUE(offer.hasYesAndNo) << offer.text;
             EXPECT_NE(offer.text.find("\xbfRepetir el cambio a la versi\xf3n 2.0"), std::string::npos) << offer.text;

@@ -64,7 +64,7 @@ TEST_F(FolderDialogTest, ChosenFolderIsStoredAndPreselectedNextTime)
     EXPECT_EQ(ReadBytes(m_program / "aok.ini"), SettingsNaming(m_game));
 
     // The version buttons now write into the chosen folder.
-    app.Click(app.Control("Button", "Version 2.0A"));
+    app.Click(app.Control(kVersion20AButtonId));
     EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0A!");
     EXPECT_TRUE(HoldsBytes(m_game + "\\Empires2.exe", ProgramEntry("TESTFILE2")));
     EXPECT_EQ(app.Close(), 0u);
@@ -154,7 +154,7 @@ TEST(FolderDialog, FolderNameWithSpanishLettersIsStoredAndSwitched)
     EXPECT_EQ(ReadBytes(program / "aok.ini"), SettingsNaming(game));
     EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), game + "\\");
 
-    app.Click(app.Control("Button", "Version 2.0B"));
+    app.Click(app.Control(kVersion20BButtonId));
     EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0B!");
     EXPECT_TRUE(HoldsBytes(game + "\\Empires2.exe", ProgramEntry("TESTFILE2")));
     EXPECT_EQ(ReadBytes(game + "\\on.ini"), "onon");

@@ -93,7 +93,7 @@ TEST_F(InstalledVersionTest, LabelFollowsSwitchesFailuresAndTheChosenFolder)
     ASSERT_TRUE(app.MainWindow());
     EXPECT_EQ(app.InstalledVersionShown(kShown + "2.0B"), kShown + "2.0B");
 
-    app.Click(app.Control("Button", "Version 2.0"));
+    app.Click(app.Control(kVersion20ButtonId));
     EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0!");
     EXPECT_EQ(app.InstalledVersionShown(kShown + "2.0"), kShown + "2.0");
 
@@ -103,7 +103,7 @@ TEST_F(InstalledVersionTest, LabelFollowsSwitchesFailuresAndTheChosenFolder)
     {
         const MappedView game(m_game / "Empires2.exe");
         ASSERT_TRUE(game.IsMapped());
-        app.Click(app.Control("Button", "Version 2.0B"));
+        app.Click(app.Control(kVersion20BButtonId));
         EXPECT_TRUE(app.AnswerBox().hasIcon);
     }
     EXPECT_FALSE(Exists(m_game / "on.ini"));

@@ -95,7 +95,7 @@ TEST(FaultSweep, EveryFaultKeepsTheGameWholeAndTheWindowWorking)
             }
             ProgramUnderTest::PressButton(dialog, IDOK);
         } else {
-            app.Click(app.Control("Button", "Version 2.0A"));
+            app.Click(app.Control(kVersion20AButtonId));
         }
         const BoxContent error = app.AnswerBox();
         EXPECT_EQ(error.text, fault.error(game));
@@ -106,7 +106,7 @@ TEST(FaultSweep, EveryFaultKeepsTheGameWholeAndTheWindowWorking)
         const std::string now = ReadBytes(game.Exe());
         const bool isWhole = now == old || now == next || (now == "<missing>" && isFolderGone);
         EXPECT_TRUE(isWhole) << "the executable holds " << now.size() << " bytes";
-        app.Click(app.Control("Button", "Version 2.0A"));
+        app.Click(app.Control(kVersion20AButtonId));
         EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0A!");
         EXPECT_TRUE(HoldsBytes(game.Exe(), next));
         EXPECT_EQ(app.Close(), 0u);
@@ -128,8 +128,8 @@ TEST(FaultSweep, FullDriveKeepsTheOldExecutable)
     game.Store();
     ProgramUnderTest app(game.program.Path(), game.program.Path());
     ASSERT_TRUE(app.MainWindow());
-    for (const char* button : {"Version 2.0A", "Version 2.0"}) {  // the second click answers too
-        app.Click(app.Control("Button", button));
+    for (const MainWindowControlId button : {kVersion20AButtonId, kVersion20ButtonId}) {  // the second answers too
+        app.Click(app.Control(button));
         const BoxContent error = app.AnswerBox();
         EXPECT_EQ(error.text, "Stream write error.");
         EXPECT_TRUE(HoldsBytes(game.Exe(), old));
@@ -155,7 +155,7 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
     const std::string journal = JournalPathFor(game.folder + "\\");
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    const char* buttons[] = {"Version 2.0B", "Version 2.0", "Version 2.0A"};
+    const MainWindowControlId buttons[] = {kVersion20BButtonId, kVersion20ButtonId, kVersion20AButtonId};
     std::map<std::string, int> stages;
     const int kills = 100;
     int lost = 0;
@@ -192,7 +192,7 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
                 ASSERT_TRUE(mapped->IsMapped());
             }
             before = GameFolderSnapshot(game.folder).GameFileBytes();
-            app.Click(app.Control("Button", buttons[i % 3]));
+            app.Click(app.Control(buttons[i % 3]));
             const bool isAimedAtReplacing = i % 2 == 1;
             LARGE_INTEGER start, now;
             QueryPerformanceCounter(&start);
@@ -304,7 +304,7 @@ TEST(SettingsSweep, BadStoredSettingsNeverCrashOrHang)
         if (!app.MainWindow())
             continue;  // the driver has reported it
         EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), c.shown);
-        app.Click(app.Control("Button", "Version 2.0A"));
+        app.Click(app.Control(kVersion20AButtonId));
         const BoxContent box = app.AnswerBox();
         EXPECT_EQ(box.caption, "Trobelin");
         if (!folder.empty()) {

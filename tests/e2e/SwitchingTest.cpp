@@ -50,15 +50,15 @@ TEST_F(SwitchingTest, EachButtonInstallsItsVersionAndConfirms)
 {
     ProgramUnderTest app(m_program.Path(), m_program.Path());
     ASSERT_TRUE(app.MainWindow());
-    struct Case { const char* button; const char* confirmation; const char* exe; bool hasMarker; };
+    struct Case { MainWindowControlId button; const char* confirmation; const char* exe; bool hasMarker; };
     const Case cases[] = {
-        {"Version 2.0B", "Cambiado a Empires 2.0B!", "TESTFILE2", true},
-        {"Version 2.0A", "Cambiado a Empires 2.0A!", "TESTFILE2", false},
-        {"Version 2.0", "Cambiado a Empires 2.0!", "TESTFILE", false},
+        {kVersion20BButtonId, "Cambiado a Empires 2.0B!", "TESTFILE2", true},
+        {kVersion20AButtonId, "Cambiado a Empires 2.0A!", "TESTFILE2", false},
+        {kVersion20ButtonId, "Cambiado a Empires 2.0!", "TESTFILE", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        const HWND button = app.Control("Button", c.button);
+        SCOPED_TRACE(c.confirmation);
+        const HWND button = app.Control(c.button);
         ASSERT_TRUE(button);
         app.Click(button);
         const BoxContent box = app.AnswerBox();
@@ -78,7 +78,7 @@ TEST_F(SwitchingTest, FailureShowsTheErrorBoxAndTheWindowGoesOn)
     ASSERT_TRUE(app.MainWindow());
     RemoveTree(m_game.Path());  // the game folder disappears after start
 
-    app.Click(app.Control("Button", "Version 2.0A"));
+    app.Click(app.Control(kVersion20AButtonId));
     const BoxContent error = app.AnswerBox();
     EXPECT_EQ(error.caption, "Trobelin");
     EXPECT_EQ(error.text, ErrorShown(EFCreateError(m_game / "Empires2.exe", ERROR_PATH_NOT_FOUND)));
@@ -88,7 +88,7 @@ TEST_F(SwitchingTest, FailureShowsTheErrorBoxAndTheWindowGoesOn)
     EXPECT_TRUE(app.HasNoBox(0));
 
     CreateDirectoryA(m_game.Path().c_str(), nullptr);
-    app.Click(app.Control("Button", "Version 2.0"));
+    app.Click(app.Control(kVersion20ButtonId));
     EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0!");
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", ProgramEntry("TESTFILE")));
     EXPECT_EQ(app.Close(), 0u);
@@ -102,7 +102,7 @@ TEST_F(SwitchingTest, RunningGameShowsTheErrorAndChangesNothing)
     const HANDLE game = CreateFileA((m_game / "Empires2.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(game, INVALID_HANDLE_VALUE);
 
-    app.Click(app.Control("Button", "Version 2.0B"));
+    app.Click(app.Control(kVersion20BButtonId));
     const BoxContent error = app.AnswerBox();
     CloseHandle(game);
     EXPECT_EQ(error.text, ErrorShown(EFCreateError(m_game / "Empires2.exe", ERROR_SHARING_VIOLATION)));
@@ -130,7 +130,7 @@ TEST_F(SwitchingTest, GameFolderNearTheLengthLimitSwitches)
 
     ProgramUnderTest app(m_program.Path(), m_program.Path());
     ASSERT_TRUE(app.MainWindow());
-    app.Click(app.Control("Button", "Version 2.0B"));
+    app.Click(app.Control(kVersion20BButtonId));
     EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0B!");
     EXPECT_TRUE(HoldsBytes(exe, ProgramEntry("TESTFILE2")));
     EXPECT_TRUE(HoldsBytes(folder + "\\age.dll", ProgramEntry("TESTFILE3")));
@@ -155,7 +155,7 @@ TEST_F(SwitchingTest, RightFilesStayAndFilesNotOursAreKeptOnce)
 
     ProgramUnderTest app(m_program.Path(), m_program.Path());
     ASSERT_TRUE(app.MainWindow());
-    app.Click(app.Control("Button", "Version 2.0B"));
+    app.Click(app.Control(kVersion20BButtonId));
     EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0B!");
     const FILETIME written = LastWriteOf(exe);
     EXPECT_EQ(CompareFileTime(&longAgo, &written), 0) << "the right executable was written again";
@@ -172,7 +172,7 @@ TEST_F(SwitchingTest, RightFilesStayAndFilesNotOursAreKeptOnce)
     for (const char* own : {"the player's executable", "another patch's executable"}) {
         SCOPED_TRACE(own);
         WriteBytes(exe, own);
-        app.Click(app.Control("Button", "Version 2.0"));
+        app.Click(app.Control(kVersion20ButtonId));
         EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0!");
         EXPECT_TRUE(HoldsBytes(exe, ProgramEntry("TESTFILE")));
         EXPECT_EQ(ReadBytes(m_game / "Empires2.exe.bak"), "the player's executable");
@@ -186,7 +186,7 @@ TEST_F(SwitchingTest, Smoke)
     ProgramUnderTest app(m_program.Path(), m_program.Path());
     ASSERT_TRUE(app.MainWindow());
     EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), m_game.Path() + "\\");
-    app.Click(app.Control("Button", "Version 2.0B"));
+    app.Click(app.Control(kVersion20BButtonId));
     EXPECT_EQ(app.AnswerBox(300000).text, "Cambiado a Empires 2.0B!");
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", ProgramEntry("TESTFILE2")));
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
@@ -212,7 +212,7 @@ TEST_F(SwitchingTest, SystemMenuRestoresTheKeptFiles)
     EXPECT_FALSE(item->isEnabled);
 
     // The switch keeps the patched executable: from then on there is something to restore.
-    app.Click(app.Control("Button", "Version 2.0"));
+    app.Click(app.Control(kVersion20ButtonId));
     EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0!");
     EXPECT_EQ(ReadBytes(m_game / "Empires2.exe.bak"), "a patched executable");
     EXPECT_TRUE(isEnabled());

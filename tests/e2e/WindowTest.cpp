@@ -118,13 +118,14 @@ TEST_F(WindowTest, ControlsSitAtTheirDesignedPlaces)
 
 TEST_F(WindowTest, KeyboardStartsOnVersion20AAndFollowsTheTabOrder)
 {
-    const HWND first = m_app.Control("Button", "Version 2.0A");
-    const char* order[] = {"Cambiar", "Version 2.0B", "Version 2.0", nullptr, "Version 2.0A"};
+    const HWND first = m_app.Control(kVersion20AButtonId);
+    const MainWindowControlId order[] = {kChooseFolderButtonId, kVersion20BButtonId, kVersion20ButtonId, kPathBoxId,
+                                         kVersion20AButtonId};
     EXPECT_EQ(WaitForFocus(m_app, first), first);
-    for (const char* next : order) {
+    for (const MainWindowControlId next : order) {
         PressKey(FocusOf(m_app), VK_TAB);
-        const HWND expected = next ? m_app.Control("Button", next) : m_app.PathBox();
-        EXPECT_EQ(WaitForFocus(m_app, expected), expected) << "after Tab, expected " << (next ? next : "the path box") << ", got "
+        const HWND expected = m_app.Control(next);
+        EXPECT_EQ(WaitForFocus(m_app, expected), expected) << "after Tab, expected control " << next << ", got "
                                             << ClassOf(FocusOf(m_app)) << " "
                                             << ProgramUnderTest::TextOf(FocusOf(m_app));
     }
@@ -132,7 +133,7 @@ TEST_F(WindowTest, KeyboardStartsOnVersion20AAndFollowsTheTabOrder)
 
 TEST_F(WindowTest, EnterRightAfterStartSwitchesTo20A)
 {
-    const HWND first = m_app.Control("Button", "Version 2.0A");
+    const HWND first = m_app.Control(kVersion20AButtonId);
     ASSERT_EQ(WaitForFocus(m_app, first), first);
     PressKey(first, VK_RETURN);
     EXPECT_EQ(m_app.AnswerBox().text, "Cambiado a Empires 2.0A!");
@@ -143,7 +144,7 @@ TEST_F(WindowTest, BoxesCloseWithEnterAndEscAndGiveTheFocusBack)
 {
     // A click gives its button the focus, as a mouse click does; after the box the focus
     // must be back on that button, not lost to the window.
-    const HWND button = m_app.Control("Button", "Version 2.0");
+    const HWND button = m_app.Control(kVersion20ButtonId);
     for (WPARAM key : {VK_ESCAPE, VK_RETURN}) {
         m_app.Click(button);
         EXPECT_EQ(m_app.CloseBoxWithKey(key).text, "Cambiado a Empires 2.0!");
@@ -159,7 +160,7 @@ TEST_F(WindowTest, BoxesCloseWithEnterAndEscAndGiveTheFocusBack)
 
 TEST_F(WindowTest, AboutBoxShowsItsEightLines)
 {
-    ClickAt(m_app.Control("Static", "?"));
+    ClickAt(m_app.Control(kAboutLinkId));
     const BoxContent about = m_app.AnswerBox();
     EXPECT_EQ(about.caption, "Trobelin");
     EXPECT_FALSE(about.hasIcon);
@@ -209,9 +210,9 @@ TEST_F(WindowTest, LinksGoToTheShellOncePerClick)
     const std::string command = "\"" + recorder + "\" \"%1\"";
     RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()), command.size() + 1);
 
-    ClickAt(m_app.Control("Static", "web "));
-    ClickAt(m_app.Control("Static", "web "));
-    ClickAt(m_app.Control("Static", "foro"));
+    ClickAt(m_app.Control(kWebSiteLinkId));
+    ClickAt(m_app.Control(kWebSiteLinkId));
+    ClickAt(m_app.Control(kForumLinkId));
     const std::string expected = "\"" + recorder + "\" \"http://www.example.org/\"\n\"" + recorder +
                                  "\" \"http://www.example.org/\"\n\"" + recorder + "\" \"http://www.example.org/foro/\"\n";
     std::string recorded;
@@ -250,7 +251,7 @@ TEST(WindowScaling, At120DotsPerInchEverythingGrowsByAQuarter)
         EXPECT_EQ(edit.left, 280);
         EXPECT_EQ(edit.top, 350);
         EXPECT_EQ(edit.right - edit.left, 371);
-        const RECT button = ClientRectOf(app.Control("Button", "Version 2.0A"), app.MainWindow());
+        const RECT button = ClientRectOf(app.Control(kVersion20AButtonId), app.MainWindow());
         EXPECT_EQ(button.left, 440);
         EXPECT_EQ(button.bottom - button.top, 41);
         EXPECT_EQ(app.Close(), 0u);
