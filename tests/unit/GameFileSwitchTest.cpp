@@ -608,8 +608,8 @@ StepStates StatesOf(LONG step, const std::string& startedWith)
 }
 
 // Kills a child that switches the game folder round the versions, kills times, at random
-// moments and, every other time, while files are being replaced; checks the folder after
-// each kill and after the next start's clean-up.
+// moments and aimed at the writing of new files and at their replacing; checks the folder
+// after each kill and after the next start's clean-up.
 void SweepKills(const std::string& folder, int kills, unsigned seed)
 {
     const VersionFiles versions{Entry(kPayload20Exe), Entry(kPayload20aExe), Entry(kPayloadAddon)};
@@ -631,16 +631,26 @@ void SweepKills(const std::string& folder, int kills, unsigned seed)
         const HANDLE child = StartSelf("--switch-versions-forever \"" + folder + "\" " + eventName + " " + stepName);
         ASSERT_TRUE(child);
         ASSERT_EQ(WaitForSingleObject(started, 30000), WAIT_OBJECT_0);
-        if (i % 2) {
+        // A third of the kills land at random; a third while files are being replaced, where
+        // a rollback is due: just after the journal appears; a third while the new files are
+        // being written beside the old ones: just after the first appears. Aimed, the kills
+        // reach both stages on a drive of any speed (on FAT, random ones rarely do).
+        if (i % 3 == 2) {
             Sleep(delay(random));
         } else {
-            // Every other kill lands while files are being replaced, where a rollback is due:
-            // just after the journal appears.
-            const std::string journal = JournalPathFor(folder + "\\");
+            const auto isAimedAt = [&] {
+                if (i % 3 == 0)
+                    return Exists(JournalPathFor(folder + "\\"));
+                for (const std::string& gameFile : state.Game.Files())
+                    if (Exists(PreparedPathFor(gameFile)))
+                        return true;
+                return false;
+            };
             const DWORD since = GetTickCount();
-            while (!Exists(journal) && GetTickCount() - since < 5000)
+            while (!isAimedAt() && GetTickCount() - since < 5000)
                 ;
-            Sleep(replaceDelay(random));
+            if (i % 3 == 0)
+                Sleep(replaceDelay(random));
         }
         // A child that died by itself would leave nothing to kill, and the round would test nothing.
         DWORD exitCode = 0;
