@@ -135,8 +135,9 @@ void MainWindow::OnChooseFolderClick()
     bool isStored = false;
     try {
         std::string folder = FolderToBrowseFrom(m_appState);
-        const bool isChosen = RunFolderDialog(Handle(), kFolderDialogTitle, folder);
-        isStored = UseChosenFolder(m_appState, isChosen ? std::optional(folder) : std::nullopt);
+        if (!RunFolderDialog(Handle(), kFolderDialogTitle, folder))
+            return;  // a cancel chooses nothing, so nothing changes and nothing is said
+        isStored = UseChosenFolder(m_appState, folder);
     } catch (...) {
         ShowInstalledVersion();
         throw;

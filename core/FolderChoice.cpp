@@ -31,10 +31,9 @@ std::string FolderToBrowseFrom(AppState& state)
     return state.Game.HoldsGame() ? WithoutSeparator(state.Game.Text()) : GameFolderFromInstaller();
 }
 
-bool UseChosenFolder(AppState& state, const std::optional<std::string>& answer)
+bool UseChosenFolder(AppState& state, const std::string& folder)
 {
-    if (answer)
-        state.ChosenFolder = *answer;
+    state.ChosenFolder = folder;
     const GameFolder chosen = GameFolder::FromDirectory(state.ChosenFolder);
     if (!chosen.HoldsGame())
         return false;

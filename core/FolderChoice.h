@@ -2,7 +2,6 @@
 #pragma once
 #include "AppState.h"
 
-#include <optional>
 #include <string>
 
 // "Cambiar" in two steps around the folder dialog. First, the folder the dialog opens on:
@@ -10,8 +9,8 @@
 // else the stored game folder, else where the game's installer put the game.
 std::string FolderToBrowseFrom(AppState& state);
 
-// Then the player's answer (nothing: cancelled) becomes the chosen folder; a cancel keeps the
-// earlier choice of this run. When the chosen folder holds the game it is stored in aok.ini
-// with its separator, read back and opened as the start opens it (core/GameFolder.h), and
-// the result is true. Throws EIniFileException when aok.ini cannot be written; the stored folder stays.
-bool UseChosenFolder(AppState& state, const std::optional<std::string>& answer);
+// Then the folder the player chose (a cancel is no choice: the window changes nothing for it)
+// becomes the chosen folder. When it holds the game it is stored in aok.ini with its
+// separator, read back and opened as the start opens it (core/GameFolder.h), and the result
+// is true. Throws EIniFileException when aok.ini cannot be written; the stored folder stays.
+bool UseChosenFolder(AppState& state, const std::string& folder);

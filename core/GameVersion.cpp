@@ -1,6 +1,7 @@
 // GameVersion.cpp: the versions as one table, which switching, naming and reading back share.
 #include "GameVersion.h"
 
+#include "Errors.h"
 #include "GameFolder.h"
 #include "GameFileSwitch.h"
 #include "PayloadStore.h"
@@ -94,6 +95,10 @@ std::optional<GameVersion> VersionNamed(const std::string& name)
 
 bool SwitchTo(GameVersion version, const GameFolder& folder, const FolderAccess& access)
 {
+    // With no folder chosen the files' names are bare, and land in the current folder: only
+    // where the game is (the program put into the game's folder), never in Downloads, say.
+    if (folder.Text().empty() && !FileExists(folder.ExePath()))
+        throw ENoGame();
     const VersionEntry& entry = EntryOf(version);
     std::vector<GameFileChange> changes;
     for (const VersionFile& file : entry.files)

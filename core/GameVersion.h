@@ -17,7 +17,8 @@ std::optional<GameVersion> VersionNamed(const std::string& name);
 
 // Writes the version's files all or none, after finishing whatever a killed run left beside
 // any of the game files. True when the game's executable is there afterwards, which is
-// what a confirmation says. Throws as SwitchGameFiles (core/GameFileSwitch.h) does.
+// what a confirmation says. Throws as SwitchGameFiles (core/GameFileSwitch.h) does, and
+// ENoGame, having written nothing, for no folder (the current one) without the game.
 [[nodiscard]] bool SwitchTo(GameVersion version, const GameFolder& folder, const FolderAccess& access = {});
 
 // The version whose every file the game folder holds as the game sees it (the on.ini it

@@ -444,6 +444,18 @@ BoxContent ProgramUnderTest::AnswerFolderDialog(HWND dialog, const std::string& 
     return AnswerBox();
 }
 
+bool ProgramUnderTest::CancelFolderDialog(HWND dialog) const
+{
+    PressButton(dialog, IDCANCEL);
+    if (!WaitFor([&] { return !IsWindow(dialog); }, 30000)) {
+        ADD_FAILURE() << "the folder dialog stayed open after Cancel";
+        return false;
+    }
+    // A box the handler shows runs its own message loop, which handles what is posted too:
+    // once that is done, any box is up.
+    return HasHandledWhatWasPosted() && HasNoBox(0);
+}
+
 bool ProgramUnderTest::SelectFolder(HWND dialog, const std::string& path) const
 {
     // Wine finds the folder only when no folder on the way changed since its tree listed it;

@@ -124,6 +124,8 @@ public:
     // button and reads the box that follows. A folder that cannot be selected fails the case,
     // and its box text says so.
     BoxContent AnswerFolderDialog(HWND dialog, const std::string& folder, int button = IDOK) const;
+    // Presses Cancel and waits until the program has handled it; true when no box followed.
+    bool CancelFolderDialog(HWND dialog) const;
 
     // The text of the program's hint window once it shows, or "" if none shows in time.
     std::string VisibleHint(DWORD timeoutMs) const;

@@ -55,13 +55,14 @@ TEST_F(FolderDialogTest, ChosenFolderIsStoredAndPreselectedNextTime)
     EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), m_game + "\\");
     EXPECT_TRUE(IsWindowEnabled(app.MainWindow()));
 
-    // Opened again it shows that folder; cancelling takes it once more.
+    // Opened again it shows that folder; a cancel changes nothing and says nothing.
     DeleteFileA((m_program / "aok.ini").c_str());
     dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_game)), LeafOf(m_game));
-    EXPECT_EQ(app.AnswerFolderDialog(dialog, {}, IDCANCEL).text, "Ruta actualizada");
-    EXPECT_EQ(ReadBytes(m_program / "aok.ini"), SettingsNaming(m_game));
+    EXPECT_TRUE(app.CancelFolderDialog(dialog)) << "a box answered the cancel";
+    EXPECT_FALSE(Exists(m_program / "aok.ini"));
+    EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), m_game + "\\");
 
     // The version buttons now write into the chosen folder.
     app.Click(app.Control(kVersion20AButtonId));
@@ -84,7 +85,7 @@ TEST_F(FolderDialogTest, FirstDialogOpensWhereTheInstallerPutTheGame)
     HWND dialog = app.OpenFolderDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(app.SelectedFolderName(dialog, LeafOf(m_game)), LeafOf(m_game));
-    EXPECT_EQ(app.AnswerFolderDialog(dialog, {}, IDCANCEL).text, "El directorio seleccionado no contiene Age of Empires, seleccione otro");
+    EXPECT_TRUE(app.CancelFolderDialog(dialog)) << "a box answered the cancel";
     EXPECT_FALSE(Exists(m_program / "aok.ini"));
     EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), "");
 

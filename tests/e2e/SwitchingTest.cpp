@@ -46,6 +46,30 @@ std::optional<MenuItem> RestoreItemOf(HWND window, const std::string& reportPath
 
 }  // namespace
 
+// With no folder chosen, a version button switches the folder the program was started in
+// only where the game is; elsewhere (Downloads, say) it says so and writes nothing.
+TEST(SwitchingWithoutAFolder, OnlyTheCurrentFolderWithTheGameIsSwitched)
+{
+    TempFolder program;
+    {
+        ProgramUnderTest app(program.Path(), program.Path());
+        ASSERT_TRUE(app.MainWindow());
+        app.Click(app.Control(kVersion20AButtonId));
+        EXPECT_EQ(app.AnswerBox().text, ErrorShown(ENoGame()));
+        EXPECT_EQ(app.Close(), 0u);
+    }
+    EXPECT_TRUE(FolderHolds(program.Path(), {{"Trobelin.exe", ReadBytes(ProgramPath())}}));
+
+    // The program put into the game's folder.
+    WriteBytes(program / "Empires2.exe", "old game");
+    ProgramUnderTest app(program.Path(), program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    app.Click(app.Control(kVersion20AButtonId));
+    EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0A!");
+    EXPECT_TRUE(HoldsBytes(program / "Empires2.exe", ProgramEntry("TESTFILE2")));
+    EXPECT_EQ(app.Close(), 0u);
+}
+
 TEST_F(SwitchingTest, EachButtonInstallsItsVersionAndConfirms)
 {
     ProgramUnderTest app(m_program.Path(), m_program.Path());

@@ -14,7 +14,8 @@
 
 namespace {
 
-// One choice as the window makes it, the dialog answered by the test (nothing: cancelled).
+// One choice as the window makes it, the dialog answered by the test (nothing: cancelled, and
+// then the window makes no choice at all).
 struct Choice {
     std::string preselected;  // the folder the dialog opened on
     bool isStored = false;
@@ -23,7 +24,8 @@ Choice Choose(AppState& state, const std::optional<std::string>& answer)
 {
     Choice choice;
     choice.preselected = FolderToBrowseFrom(state);
-    choice.isStored = UseChosenFolder(state, answer);
+    if (answer)
+        choice.isStored = UseChosenFolder(state, *answer);
     return choice;
 }
 
@@ -95,15 +97,16 @@ TEST_F(GameFolderTest, FolderWithoutTheGameChangesNothingButTheChoice)
     EXPECT_EQ(m_state.ChosenFolder, m_root / "Other");
 }
 
-TEST_F(GameFolderTest, CancelAfterAChoiceTakesThatFolderAgain)
+TEST_F(GameFolderTest, CancelAfterAChoiceOpensOnItAndChangesNothing)
 {
     EXPECT_TRUE(Choose(m_state, m_root / "AoK").isStored);
     DeleteFileA((m_program / "aok.ini").c_str());
 
     const Choice again = Choose(m_state, std::nullopt);
     EXPECT_EQ(again.preselected, m_root / "AoK");  // the dialog opened on it
-    EXPECT_TRUE(again.isStored);
-    EXPECT_EQ(Ini(), "[Ruta]\r\nPath=" + (m_root / "AoK\\") + "\r\n");
+    EXPECT_FALSE(again.isStored);
+    EXPECT_FALSE(Exists(m_program / "aok.ini"));
+    EXPECT_EQ(m_state.Game.Text(), m_root / "AoK\\");
 }
 
 TEST_F(GameFolderTest, RememberedFolderDeletedSinceIsNotPreselected)

@@ -40,15 +40,22 @@ TEST_F(VersionCommandsTest, EachVersionLeavesItsSetOfFiles)
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
 }
 
-TEST_F(VersionCommandsTest, NoStoredFolderWritesIntoTheCurrentDirectory)
+// With no folder stored the program switches the folder it was started in, but only where the
+// game is: the program put into the game's folder, never Downloads.
+TEST_F(VersionCommandsTest, NoStoredFolderSwitchesTheCurrentFolderOnlyWithTheGame)
 {
-    AppState bare;
-    bare.Game = GameFolder("");
+    const GameFolder none("");
     {
         const CurrentFolderScope current(m_game.Path());
-        EXPECT_TRUE(SwitchTo(GameVersion::V20B, bare.Game));
+        EXPECT_THROW((void)SwitchTo(GameVersion::V20B, none), ENoGame);
     }
+    EXPECT_TRUE(FolderHolds(m_game.Path(), {}));
 
+    WriteBytes(m_game / "empires2.exe", "old game");
+    {
+        const CurrentFolderScope current(m_game.Path());
+        EXPECT_TRUE(SwitchTo(GameVersion::V20B, none));
+    }
     EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20aExe)));
     EXPECT_TRUE(HoldsBytes(m_game / "age.dll", Entry(kPayloadAddon)));
     EXPECT_EQ(ReadBytes(m_game / "on.ini"), "onon");
