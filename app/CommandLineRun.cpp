@@ -84,7 +84,7 @@ Outcome Switch(const CommandLineRequest& request)
 {
     const bool isElevatedRepeat = !request.resultFile.empty();
     if (isElevatedRepeat && request.folder.empty())
-        return {2, kUsageText};
+        return {kUsageExitCode, kUsageText};
     try {
         bool isConfirmed = false;
         if (isElevatedRepeat) {
@@ -92,11 +92,11 @@ Outcome Switch(const CommandLineRequest& request)
         } else {
             isConfirmed = SwitchTo(request.version, OpenRequestedFolder(request));
         }
-        return {0, isConfirmed ? SwitchedText(request.version) : ""};
+        return {kDoneExitCode, isConfirmed ? SwitchedText(request.version) : ""};
     } catch (const std::exception& failure) {
-        return {1, FailureText(failure), true};
+        return {ExitCodeFor(failure), FailureText(failure), true};
     } catch (...) {
-        return {1, FailureText(nullptr), true};
+        return {kFailedExitCode, FailureText(nullptr), true};
     }
 }
 
@@ -106,12 +106,12 @@ Outcome Restore(const CommandLineRequest& request)
     try {
         const std::vector<std::string> restored = RestoreKeptCopies(OpenRequestedFolder(request));
         if (restored.empty())
-            return {1, kNothingToRestoreText};
-        return {0, RestoredText(restored)};
+            return {kFailedExitCode, kNothingToRestoreText};
+        return {kDoneExitCode, RestoredText(restored)};
     } catch (const std::exception& failure) {
-        return {1, FailureText(failure), true};
+        return {ExitCodeFor(failure), FailureText(failure), true};
     } catch (...) {
-        return {1, FailureText(nullptr), true};
+        return {kFailedExitCode, FailureText(nullptr), true};
     }
 }
 
@@ -121,8 +121,8 @@ Outcome Status(const CommandLineRequest& request)
 {
     const InstalledVersion version = ReadInstalledVersion(RequestedFolder(request));
     if (version == InstalledVersion::NoGame)
-        return {1, kNoGameText};
-    return {version == InstalledVersion::Unknown ? 1 : 0, InstalledVersionText(version)};
+        return {kNoGameExitCode, kNoGameText};
+    return {version == InstalledVersion::Unknown ? kFailedExitCode : kDoneExitCode, InstalledVersionText(version)};
 }
 
 // Only into the empty temporary file that the program which asked for the result made.
@@ -226,12 +226,57 @@ bool WriteToParentConsole(const std::string& line)
 
 }  // namespace
 
+int ExitCodeFor(const std::exception& failure)
+{
+    const auto* ours = dynamic_cast<const Exception*>(&failure);
+    if (!ours)
+        return kFailedExitCode;
+    switch (ours->Kind()) {
+    case FailureKind::NoGame: return kNoGameExitCode;
+    case FailureKind::SwitchBusy: return kSwitchBusyExitCode;
+    case FailureKind::FileNotCreated:
+    case FailureKind::JournalUnreadable:
+    case FailureKind::KeptNameTaken:
+        switch (static_cast<const EFCreateError&>(failure).Refusal()) {
+        case FileRefusal::HeldByAnotherProgram: return kFileInUseExitCode;
+        case FileRefusal::LackOfRights: return kNoRightsExitCode;
+        case FileRefusal::OwnRefusal:
+        case FileRefusal::Other: return kFailedExitCode;
+        }
+        return kFailedExitCode;
+    case FailureKind::FileNotDeleted: {
+        const unsigned long error = static_cast<const EFDeleteError&>(failure).SystemError();
+        return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? kFileInUseExitCode
+               : error == ERROR_ACCESS_DENIED                                    ? kNoRightsExitCode
+                                                                                 : kFailedExitCode;
+    }
+    case FailureKind::GameFolderNotWhole:  // what stopped the switch says what to do
+        try {
+            if (const std::exception_ptr& cause = static_cast<const EGameFolderNotWhole&>(failure).Cause())
+                std::rethrow_exception(cause);
+        } catch (const std::exception& cause) {
+            return ExitCodeFor(cause);
+        } catch (...) {
+        }
+        return kFailedExitCode;
+    case FailureKind::EntryMissing:
+    case FailureKind::LinkRefused:
+    case FailureKind::OtherNameRefused:
+    case FailureKind::ShortWrite:
+    case FailureKind::SettingsNotWritten:
+    case FailureKind::NoFolderDialog:
+        return kFailedExitCode;
+    }
+    return kFailedExitCode;
+}
+
 int RunCommandLine(const CommandLineRequest& request)
 {
     const Outcome outcome = request.kind == CommandLineRequest::Kind::Switch    ? Switch(request)
                             : request.kind == CommandLineRequest::Kind::Status  ? Status(request)
                             : request.kind == CommandLineRequest::Kind::Restore ? Restore(request)
-                                                                                : Outcome{2, kUsageText};
+                            : request.kind == CommandLineRequest::Kind::Help    ? Outcome{kDoneExitCode, kHelpText}
+                                                                                : Outcome{kUsageExitCode, kUsageText};
     if (!request.resultFile.empty())
         return WriteResultFile(request.resultFile, outcome.message) ? outcome.exitCode : kResultNotWrittenExitCode;
     if (outcome.message.empty())

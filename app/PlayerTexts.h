@@ -34,6 +34,29 @@ inline constexpr char kAboutText[] =
 // The command line.
 inline constexpr char kUsageText[] =
     "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status | /restore) [/folder:\"carpeta\"]";
+// What /? prints: each switch and each exit code.
+inline constexpr char kHelpText[] =
+    "Cambia la versi\xf3n de Age of Kings sin abrir la ventana.\r\n"
+    "\r\n"
+    "Trobelin.exe /version:{2.0|2.0A|2.0B} [/folder:<carpeta>]\r\n"
+    "Trobelin.exe /status [/folder:<carpeta>]\r\n"
+    "Trobelin.exe /restore [/folder:<carpeta>]\r\n"
+    "\r\n"
+    "  /version:<versi\xf3n>  cambia el juego a esa versi\xf3n.\r\n"
+    "  /status             escribe la versi\xf3n instalada.\r\n"
+    "  /restore            devuelve los archivos originales guardados.\r\n"
+    "  /folder:<carpeta>   la carpeta del juego; sin ella, la de aok.ini.\r\n"
+    "  /?                  esta ayuda.\r\n"
+    "\r\n"
+    "C\xf3" "digos de salida:\r\n"
+    "  0  hecho; con /status, versi\xf3n conocida\r\n"
+    "  1  otro fallo; con /status, versi\xf3n desconocida;\r\n"
+    "     con /restore, nada que restaurar\r\n"
+    "  2  argumentos incorrectos\r\n"
+    "  4  la carpeta no tiene el juego\r\n"
+    "  5  un archivo est\xe1 abierto en el juego u otro programa: cierre el juego\r\n"
+    "  6  sin permisos para escribir: ejecute el .bat como administrador\r\n"
+    "  7  otra copia de Trobelin est\xe1 cambiando el juego";
 
 // The repeat with administrator rights.
 inline constexpr char kCannotRepeatText[] = "No se puede repetir el cambio con permisos de administrador";

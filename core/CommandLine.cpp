@@ -34,6 +34,27 @@ std::vector<std::string> SplitArguments(const std::string& arguments)
     return words;
 }
 
+// An option as "/name", whichever of "/", "-" or "--" it starts with: what scripts and
+// other programs' habits write. Any other word as it is.
+std::string AsOption(const std::string& word)
+{
+    if (word.size() > 2 && word[0] == '-' && word[1] == '-')
+        return "/" + word.substr(2);
+    if (word.size() > 1 && word[0] == '-')
+        return "/" + word.substr(1);
+    return word;
+}
+
+bool IsHelp(const std::string& option)
+{
+    return option == "/?" || lstrcmpiA(option.c_str(), "/help") == 0 || lstrcmpiA(option.c_str(), "/h") == 0;
+}
+
+bool IsExistingPath(const std::string& word)
+{
+    return GetFileAttributesA(word.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // True when word is "/name:..." (name in any case); value is then what follows the colon.
 bool TakeOption(const std::string& word, const char* name, std::string& value)
 {
@@ -54,9 +75,17 @@ bool IsOption(const std::string& word)
 CommandLineRequest ParseCommandLine(const std::string& arguments)
 {
     CommandLineRequest request;
-    const std::vector<std::string> words = SplitArguments(arguments);
-    if (std::none_of(words.begin(), words.end(), IsOption))
+    std::vector<std::string> words = SplitArguments(arguments);
+    std::transform(words.begin(), words.end(), words.begin(), AsOption);
+    if (std::none_of(words.begin(), words.end(), IsOption)) {
+        if (!std::all_of(words.begin(), words.end(), IsExistingPath))
+            request.kind = CommandLineRequest::Kind::Invalid;
         return request;
+    }
+    if (words.size() == 1 && IsHelp(words.front())) {
+        request.kind = CommandLineRequest::Kind::Help;
+        return request;
+    }
     request.kind = CommandLineRequest::Kind::Invalid;
     bool hasVersion = false, hasStatus = false, hasRestore = false, hasFolder = false, hasResult = false;
     for (const std::string& word : words) {

@@ -3,7 +3,9 @@
 //   Trobelin.exe /version:2.0|2.0A|2.0B [/folder:"C:\Juegos\AoK"]
 //   Trobelin.exe /status [/folder:"C:\Juegos\AoK"]
 //   Trobelin.exe /restore [/folder:"C:\Juegos\AoK"]
-// The program's elevated repeat of a switch adds /result:"file" (see app/Elevation.h).
+//   Trobelin.exe /?
+// An option may start with "/", "-" or "--" alike. The program's elevated repeat of a switch
+// adds /result:"file" (see app/Elevation.h).
 #pragma once
 #include "GameVersion.h"
 
@@ -12,11 +14,12 @@
 
 struct CommandLineRequest {
     enum class Kind {
-        OpenWindow,  // no "/" option at all: none, or a file dropped on the program's icon
+        OpenWindow,  // no option at all: none, or files dropped on the program's icon
+        Help,        // /?, /help: how to use the command line
         Switch,
         Status,      // the installed version
         Restore,     // the player's own files that switches kept go back
-        Invalid,     // anything else: the usage line is shown
+        Invalid,     // anything else, a word that names no file too: the usage line is shown
     };
     Kind kind = Kind::OpenWindow;
     GameVersion version = GameVersion::V20;
@@ -24,9 +27,10 @@ struct CommandLineRequest {
     std::string resultFile;  // empty: the message goes to the console or a box
 };
 
-// Parses the arguments after the program's name, as WinMain receives them. Only "/" options
-// make a command-line run; words without one alone open the window, beside options they are
-// an error (a folder given without /folder: must not switch another). Names are matched in
+// Parses the arguments after the program's name, as WinMain receives them. Only options make
+// a command-line run; words without one alone open the window when each names an existing
+// file or folder (dropped on the program's icon), and are an error otherwise, as beside
+// options (a folder given without /folder: must not switch another). Names are matched in
 // any case, each may appear once. A value may be quoted in whole or in part;
 // backslashes are plain characters, so "C:\Juegos\AoK\" keeps its last backslash.
 CommandLineRequest ParseCommandLine(const std::string& arguments);

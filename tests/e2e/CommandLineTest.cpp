@@ -167,10 +167,12 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
     };
     const Case cases[] = {
         {"/version:2.0B /folder:\"" + m_named.Path() + "\"", 0, "Cambiado a Empires 2.0B!", m_named.Path(), "TESTFILE2"},
+        {"-version:2.0B --folder:\"" + m_named.Path() + "\"", 0, "Cambiado a Empires 2.0B!", m_named.Path(), "TESTFILE2"},
         {"/version:2.0", 0, "Cambiado a Empires 2.0!", m_stored.Path(), "TESTFILE"},  // aok.ini's folder
         {"/VERSION:2.0a /folder:" + m_named.Path() + "\\", 0, "Cambiado a Empires 2.0A!", m_named.Path(), "TESTFILE2"},
-        {"/version:2.0A /folder:\"" + missing + "\"", 1, refused, "", nullptr},
-        {"/version:2.0 /folder:\"" + noGame + "\"", 1, refused, "", nullptr},
+        {"/version:2.0A /folder:\"" + missing + "\"", 4, refused, "", nullptr},
+        {"/version:2.0 /folder:\"" + noGame + "\"", 4, refused, "", nullptr},
+        {"version:2.0B", 2, kUsage, "", nullptr},  // a word alone that names no file
         {"/version:2.1", 2, kUsage, "", nullptr},
         {"/folder:\"" + m_named.Path() + "\"", 2, kUsage, "", nullptr},
         {"/version:2.0 /carpeta:x", 2, kUsage, "", nullptr},
@@ -201,6 +203,42 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
     EXPECT_EQ(ReadBytes(m_program / "aok.ini"), m_ini);  // a named folder is not stored
 }
 
+// /? answers with the help and 0, whichever way a script writes it; a game that holds its
+// executable ends a switch with its own code, which tells a script to have the game closed.
+TEST_F(CommandLineTest, HelpAndTheGameRunningAnswerAsScriptsNeed)
+{
+    // As the console reads back: one row a line, the empty ones left out.
+    std::string help = kHelpText;
+    for (size_t crlf; (crlf = help.find("\r\n")) != std::string::npos;)
+        help.replace(crlf, 2, "\n");
+    for (size_t blank; (blank = help.find("\n\n")) != std::string::npos;)
+        help.erase(blank, 1);
+    for (const char* arguments : {"/?", "-?", "--help"}) {
+        SCOPED_TRACE(arguments);
+        OwnConsole console;
+        ASSERT_TRUE(console.IsMade());
+        ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{arguments, false, false});
+        const WatchedExit ending = app.WaitForExitWatchingWindows();
+        EXPECT_EQ(ending.exitCode, 0u);
+        EXPECT_EQ(ending.windowShown, "");
+        EXPECT_EQ(console.Text(), help + "\n");
+    }
+
+    // The running game: its executable open without sharing.
+    const std::string exe = m_named / "Empires2.exe";
+    const HANDLE game = CreateFileA(exe.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(game, INVALID_HANDLE_VALUE);
+    OwnConsole console;
+    ASSERT_TRUE(console.IsMade());
+    ProgramUnderTest app(m_program.Path(), m_program.Path(),
+                         StartOptions{"/version:2.0B /folder:\"" + m_named.Path() + "\"", false, false});
+    const WatchedExit ending = app.WaitForExitWatchingWindows();
+    CloseHandle(game);
+    EXPECT_EQ(ending.exitCode, 5u);
+    EXPECT_EQ(ending.windowShown, "");
+    EXPECT_EQ(ReadBytes(exe), "old game");
+}
+
 // With no folder given, the stored one must hold the game too: a batch file run as
 // administrator starts in the system's own folder, which must get no game files.
 TEST_F(CommandLineTest, WithNoGameStoredNothingIsWrittenWhereTheProgramRuns)
@@ -222,7 +260,7 @@ TEST_F(CommandLineTest, WithNoGameStoredNothingIsWrittenWhereTheProgramRuns)
             OwnConsole console;
             ASSERT_TRUE(console.IsMade());
             ProgramUnderTest app(m_program.Path(), current.Path(), StartOptions{arguments, false, false});
-            EXPECT_EQ(app.WaitForExit(), 1u);
+            EXPECT_EQ(app.WaitForExit(), 4u);
             EXPECT_EQ(console.Text(), refused + "\n");
             EXPECT_TRUE(FolderHolds(current.Path(), {}));
         }
@@ -245,7 +283,7 @@ TEST_F(CommandLineTest, RestorePutsBackTheKeptFilesAndSaysWhich)
                                                           {"Empires2.exe.bak", "the player's own patch"}};
     const Case cases[] = {
         {"/restore /folder:\"" + m_named.Path() + "\"", 1, "No hay archivos originales que restaurar", untouched},
-        {"/restore /folder:\"" + missing + "\"", 1, ErrorShown(ENoGame()), untouched},
+        {"/restore /folder:\"" + missing + "\"", 4, ErrorShown(ENoGame()), untouched},
         {"/restore /version:2.0", 2, kUsage, untouched},
         // aok.ini's folder; the file in place is no program's file and has no copy: it is kept.
         {"/RESTORE", 0, "Restaurados: Empires2.exe",
@@ -274,7 +312,7 @@ TEST_F(CommandLineTest, WithoutAConsoleTheUsualBoxShowsTheLine)
     struct Case { std::string arguments; DWORD exitCode; std::string text; bool hasIcon; };
     const Case cases[] = {
         {"/version:2.0B", 0, "Cambiado a Empires 2.0B!", false},
-        {"/version:2.0 /folder:\"" + (m_named / "gone") + "\"", 1, ErrorShown(ENoGame()), true},
+        {"/version:2.0 /folder:\"" + (m_named / "gone") + "\"", 4, ErrorShown(ENoGame()), true},
         {"/version", 2, kUsage, false},
     };
     for (const Case& c : cases) {
@@ -521,7 +559,7 @@ TEST_F(CommandLineTest, StatusAndSwitchesAnswerIntoARedirectedOutput)
         {"/status", Output::File, 0, "Versi\xf3n instalada: 2.0B"},  // the folder in aok.ini
         {"/status", Output::Pipe, 0, "Versi\xf3n instalada: 2.0B"},
         {"/status /folder:\"" + m_named.Path() + "\"", Output::File, 1, "Versi\xf3n instalada: desconocida"},
-        {"/status /folder:\"" + empty + "\"", Output::Pipe, 1, kNoGame},
+        {"/status /folder:\"" + empty + "\"", Output::Pipe, 4, kNoGame},
         {"/status /version:2.0", Output::File, 2, kUsage},
         {"/version:2.0A", Output::Pipe, 0, "Cambiado a Empires 2.0A!"},
         {"/STATUS", Output::File, 0, "Versi\xf3n instalada: 2.0A"},
@@ -547,7 +585,7 @@ TEST_F(CommandLineTest, OutputSentToNulVanishes)
         {false, "/version:2.0A", 0},
         {true, "/status", 0},
         {true, "/status /version:2.0", 2},
-        {false, "/status /folder:\"" + (m_named / "gone") + "\"", 1},
+        {false, "/status /folder:\"" + (m_named / "gone") + "\"", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments + (c.hasConsole ? " > NUL in a console" : " > NUL"));
@@ -598,9 +636,10 @@ TEST_F(CommandLineTest, StatusRedirectedByTheCommandPromptReadsRightWithType)
     EXPECT_EQ(console.Text(), "Versi\xf3n instalada: 2.0\n");
 }
 
-// A file dropped on the program's icon, or a shortcut with a stray word, opens the window.
+// A file dropped on the program's icon opens the window.
 TEST_F(CommandLineTest, ADroppedFileOpensTheWindow)
 {
+    WriteBytes(m_named / "partida guardada.gam", "saved");
     const std::string dropped = "\"" + (m_named / "partida guardada.gam") + "\"";
     ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{dropped});
     ASSERT_TRUE(app.MainWindow());

@@ -1,7 +1,16 @@
 // The command line that switches without the window: what is accepted and what is not.
+#include "app/CommandLineRun.h"
 #include "core/CommandLine.h"
+#include "core/Errors.h"
+
+#include "Files.h"
+#include "TempFolder.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -10,6 +19,7 @@ using Kind = CommandLineRequest::Kind;
 const char* KindName(Kind kind)
 {
     return kind == Kind::OpenWindow ? "window"
+         : kind == Kind::Help       ? "help"
          : kind == Kind::Switch     ? "switch"
          : kind == Kind::Status     ? "status"
          : kind == Kind::Restore    ? "restore"
@@ -43,10 +53,14 @@ TEST(CommandLine, ArgumentsGiveTheirRequest)
         {"/version:2.0 /folder:C:\\A /folder:C:\\B", Kind::Invalid, GameVersion::V20, "C:\\A\\"},
         {"/version:2.0 C:\\AoK", Kind::Invalid, GameVersion::V20, ""},
         {"/version 2.0", Kind::Invalid, GameVersion::V20, ""},
-        {"-version:2.0", Kind::OpenWindow, GameVersion::V20, ""},  // not an option: a stray word
-        // A file dropped on the program's icon, or a shortcut's stray word: the window opens.
-        {"\"C:\\Juegos\\partida guardada.gam\"", Kind::OpenWindow, GameVersion::V20, ""},
-        {"C:\\AoK D:\\otra", Kind::OpenWindow, GameVersion::V20, ""},
+        // "-" and "--" start options as "/" does.
+        {"-version:2.0", Kind::Switch, GameVersion::V20, ""},
+        {"--version:2.0B -folder:D:\\AoK", Kind::Switch, GameVersion::V20B, "D:\\AoK\\"},
+        {"-carpeta:x", Kind::Invalid, GameVersion::V20, ""},
+        // A word alone that names no file or folder is no file dropped on the icon.
+        {"\"C:\\Juegos\\partida guardada.gam\"", Kind::Invalid, GameVersion::V20, ""},
+        {"version:2.0B", Kind::Invalid, GameVersion::V20, ""},
+        {"-", Kind::Invalid, GameVersion::V20, ""},
         {"C:\\AoK /version:2.0", Kind::Invalid, GameVersion::V20, ""},
         {"/status", Kind::Status, GameVersion::V20, ""},
         {"/STATUS /folder:\"C:\\Juegos\\AoK\"", Kind::Status, GameVersion::V20, "C:\\Juegos\\AoK\\"},
@@ -65,7 +79,11 @@ TEST(CommandLine, ArgumentsGiveTheirRequest)
         {"/status /restore", Kind::Invalid, GameVersion::V20, ""},
         {"/restore /result:C:\\Temp\\tro1.tmp", Kind::Invalid, GameVersion::V20, ""},  // no elevated restore
         {"/restore C:\\AoK", Kind::Invalid, GameVersion::V20, ""},
-        {"/?", Kind::Invalid, GameVersion::V20, ""},
+        {"/?", Kind::Help, GameVersion::V20, ""},
+        {"-?", Kind::Help, GameVersion::V20, ""},
+        {"/HELP", Kind::Help, GameVersion::V20, ""},
+        {"--help", Kind::Help, GameVersion::V20, ""},
+        {"/? /version:2.0", Kind::Invalid, GameVersion::V20, ""},
         {"/versions:2.0", Kind::Invalid, GameVersion::V20, ""},
     };
     for (const Case& c : cases) {
@@ -78,6 +96,56 @@ TEST(CommandLine, ArgumentsGiveTheirRequest)
         if (c.kind == Kind::Switch || c.kind == Kind::Status || c.kind == Kind::Restore) {
             EXPECT_EQ(request.folder, c.folder);
             EXPECT_EQ(request.resultFile, "");
+        }
+    }
+}
+
+// Files or folders dropped on the program's icon open the window, as a double click does.
+TEST(CommandLine, ExistingFilesAloneOpenTheWindow)
+{
+    TempFolder dropped;
+    WriteBytes(dropped / "partida guardada.gam", "saved");
+    const std::string file = dropped / "partida guardada.gam";
+    struct Case { std::string arguments; Kind kind; };
+    const Case cases[] = {
+        {"\"" + file + "\"", Kind::OpenWindow},
+        {"\"" + file + "\" \"" + dropped.Path() + "\"", Kind::OpenWindow},
+        {"\"" + file + "\" \"" + (dropped / "gone.gam") + "\"", Kind::Invalid},
+        {"\"" + file + "\" /version:2.0", Kind::Invalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_STREQ(KindName(ParseCommandLine(c.arguments).kind), KindName(c.kind));
+    }
+}
+
+// A batch file tells "close the game" from "run as administrator" from "no game there".
+TEST(CommandLine, EachFailureAScriptActsOnHasItsExitCode)
+{
+    TempFolder game;
+    const std::string exe = game / "Empires2.exe";
+    struct Case { const char* name; std::exception_ptr failure; int exitCode; };
+    const Case cases[] = {
+        {"no game", std::make_exception_ptr(ENoGame()), 4},
+        {"the game running", std::make_exception_ptr(EFCreateError(exe, ERROR_SHARING_VIOLATION)), 5},
+        {"a locked region", std::make_exception_ptr(EFCreateError(exe, ERROR_LOCK_VIOLATION)), 5},
+        {"no rights", std::make_exception_ptr(EFCreateError(exe, ERROR_ACCESS_DENIED)), 6},
+        {"a read-only file", std::make_exception_ptr(EFCreateError(exe, ERROR_ACCESS_DENIED, true)), 1},
+        {"on.ini held", std::make_exception_ptr(EFDeleteError(exe, ERROR_SHARING_VIOLATION)), 5},
+        {"another copy switching", std::make_exception_ptr(ESwitchBusy()), 7},
+        {"a full disk", std::make_exception_ptr(EFCreateError(exe, ERROR_DISK_FULL)), 1},
+        {"not whole after the game held a file",
+         std::make_exception_ptr(EGameFolderNotWhole(std::make_exception_ptr(EFCreateError(exe, ERROR_SHARING_VIOLATION)))),
+         5},
+        {"a link refused", std::make_exception_ptr(ELinkRefused(exe)), 1},
+        {"not one of ours", std::make_exception_ptr(std::runtime_error("x")), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            std::rethrow_exception(c.failure);
+        } catch (const std::exception& failure) {
+            EXPECT_EQ(ExitCodeFor(failure), c.exitCode);
         }
     }
 }
