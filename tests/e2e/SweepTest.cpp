@@ -258,6 +258,8 @@ TEST(SettingsSweep, BadStoredSettingsNeverCrashOrHang)
     const std::string aaaa(2047, 'a');  // the longest value the program reads
     const std::string to259 = folderForExePathOf(259), to260 = folderForExePathOf(260), to261 = folderForExePathOf(261);
     const std::string program = "<program>";  // the program's own folder, its current one too
+    // Read back as no folder at all: the program's own folder holds no game, so nothing is written.
+    const std::string noGame = "<no game>";
 
     struct Case {
         const char* name;
@@ -267,7 +269,7 @@ TEST(SettingsSweep, BadStoredSettingsNeverCrashOrHang)
         DWORD error = 0;     // the system's reason in the refusal
     };
     const Case cases[] = {
-        {"binary garbage", garbage, "", program},
+        {"binary garbage", garbage, "", noGame},
         {"a 1 MB line, cut to 2047 characters", "[Ruta]\r\nPath=" + std::string(1 << 20, 'a') + "\r\n", aaaa, "",
          ERROR_FILENAME_EXCED_RANGE},
         {"no line end", "[Ruta]\r\nPath=" + annoFolder + "\\", annoFolder + "\\", annoFolder + "\\"},
@@ -281,8 +283,8 @@ TEST(SettingsSweep, BadStoredSettingsNeverCrashOrHang)
          annoFolder + "\\", annoFolder + "\\"},
         {"section and key in other case, LF line ends", "[RUTA]\npath=" + annoFolder + "\\\n", annoFolder + "\\",
          annoFolder + "\\"},
-        {"empty value", "[Ruta]\r\nPath=\r\n", "", program},
-        {"only quotes", "[Ruta]\r\nPath=\"\"\r\n", "", program},
+        {"empty value", "[Ruta]\r\nPath=\r\n", "", noGame},
+        {"only quotes", "[Ruta]\r\nPath=\"\"\r\n", "", noGame},
         {"a path to a file", "[Ruta]\r\nPath=" + root / "file.txt" + "\\\r\n", root / "file.txt" + "\\", "",
          ERROR_PATH_NOT_FOUND},
         {"a drive that does not exist", "[Ruta]\r\nPath=Q:\\AoK\\\r\n", "Q:\\AoK\\", "", ERROR_PATH_NOT_FOUND},
@@ -307,7 +309,11 @@ TEST(SettingsSweep, BadStoredSettingsNeverCrashOrHang)
         app.Click(app.Control(kVersion20AButtonId));
         const BoxContent box = app.AnswerBox();
         EXPECT_EQ(box.caption, "Trobelin");
-        if (!folder.empty()) {
+        if (c.folder == noGame) {
+            EXPECT_EQ(box.text, ErrorShown(ENoGame()));
+            EXPECT_TRUE(FolderHolds(programFolder.Path(), {{"Trobelin.exe", ReadBytes(ProgramPath())},
+                                                           {"aok.ini", c.ini}}));
+        } else if (!folder.empty()) {
             EXPECT_EQ(box.text, "Cambiado a Empires 2.0A!");
             EXPECT_TRUE(HoldsBytes(folder + "Empires2.exe", ProgramEntry("TESTFILE2")));
             DeleteFileA((folder + "Empires2.exe").c_str());

@@ -4,6 +4,8 @@
 #include "Files.h"
 #include "TempFolder.h"
 
+#include "core/Errors.h"
+
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -54,6 +56,11 @@ void ClickAt(HWND control)
     PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
 }
 
+// A game's executable, put in a folder before the program starts there.
+struct GameExecutableIn {
+    explicit GameExecutableIn(const std::string& folder) { WriteBytes(folder + "\\Empires2.exe", "old game"); }
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_app.MainWindow()); }
@@ -66,6 +73,8 @@ protected:
         return control;
     }
     TempFolder m_program;
+    // No folder stored: the program sits in the game's folder, which it switches.
+    GameExecutableIn m_game{m_program.Path()};
     ProgramUnderTest m_app{m_program.Path(), m_program.Path()};
 };
 
@@ -150,11 +159,12 @@ TEST_F(WindowTest, BoxesCloseWithEnterAndEscAndGiveTheFocusBack)
         EXPECT_EQ(m_app.CloseBoxWithKey(key).text, "Cambiado a Empires 2.0!");
         EXPECT_EQ(WaitForFocus(m_app, button), button);
     }
-    // The error box too: a folder in the executable's place makes the write fail.
+    // The error box too: with the game gone from the folder, the switch is refused.
     DeleteFileA((m_program / "Empires2.exe").c_str());
-    CreateDirectoryA((m_program / "Empires2.exe").c_str(), nullptr);
     m_app.Click(button);
-    EXPECT_TRUE(m_app.CloseBoxWithKey(VK_ESCAPE).hasIcon);
+    const BoxContent refused = m_app.CloseBoxWithKey(VK_ESCAPE);
+    EXPECT_EQ(refused.text, ErrorShown(ENoGame()));
+    EXPECT_TRUE(refused.hasIcon);
     EXPECT_EQ(WaitForFocus(m_app, button), button);
 }
 
