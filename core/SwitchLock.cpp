@@ -57,19 +57,16 @@ bool SwitchLock::TryTakeMutex()
 bool SwitchLock::TryTakeLockFile(const std::string& gameFolder)
 {
     const std::string path = LockFilePathFor(gameFolder);
+    m_takenLockName.clear();  // what this look finds
     // A link put in its place is opened itself, and goes with the lock: whatever it leads to
     // is never opened, let alone deleted.
     m_lockFile = FileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
                                         nullptr));
-    if (m_lockFile.IsValid()) {
-        m_takenLockName.clear();
+    if (m_lockFile.IsValid())
         return true;
-    }
-    if (IsHeldByAnotherProgram(GetLastError(), {&path})) {
-        m_takenLockName.clear();
+    if (IsHeldByAnotherProgram(GetLastError(), {&path}))
         return false;
-    }
     // Something else at the name (a folder, a link, a file we may not open) could be another
     // copy's way of locking, or anyone's way of switching the lock off: either way it is
     // waited for like a holder, never taken as a free lock.
