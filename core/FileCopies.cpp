@@ -3,7 +3,6 @@
 
 #include "Errors.h"
 #include "SideFiles.h"
-#include "win32/BoundFunction.h"
 #include "win32/FileRetry.h"
 #include "win32/Handles.h"
 #include "win32/Paths.h"
@@ -66,38 +65,20 @@ std::string NarrowName(const wchar_t* name)
     return narrow;
 }
 
-// What NtQueryInformationFile gives for FileBasicInformation (class 4); every Windows has it.
-struct BasicFileTimes {
-    LARGE_INTEGER creationTime, lastAccessTime, lastWriteTime, changeTime;
-    ULONG fileAttributes;
-};
-struct IoStatus {
-    ULONG_PTR status;
-    ULONG_PTR information;
-};
-using QueryInformationFileFunction = LONG(NTAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
-constexpr int kFileBasicInformation = 4;
-
-// When a copy was kept. It is made by copying the player's file to a side name and renaming
-// it, so the later of its creation time (the copy's birth on Windows) and its change time
-// (the rename) is that moment. Neither alone will do: Wine reports a file's last write as its
-// creation time, and CopyFile carries that over from the player's file, however old.
-std::optional<ULONGLONG> KeptTimeOf(const std::wstring& path)
+// The highest number among the kept copies of the game file that are files (0: none). One
+// look at the folder rather than one per possible name: the window asks each time its system
+// menu opens.
+int HighestBackupNumberOf(const std::string& fullPath)
 {
-    FileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, 0, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!file.IsValid() || !GetFileInformationByHandle(file.Get(), &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return std::nullopt;
-    ULONGLONG kept = (static_cast<ULONGLONG>(info.ftCreationTime.dwHighDateTime) << 32) | info.ftCreationTime.dwLowDateTime;
-    static QueryInformationFileFunction query = nullptr;
-    static const bool hasQuery = BindFunction(GetModuleHandleA("ntdll.dll"), "NtQueryInformationFile", query);
-    BasicFileTimes times{};
-    IoStatus status{};
-    if (hasQuery && query(file.Get(), &status, &times, sizeof times, kFileBasicInformation) >= 0)
-        kept = std::max(kept, static_cast<ULONGLONG>(times.changeTime.QuadPart));
-    return kept;
+    const std::string gameFileName = NameOf(fullPath);
+    WIN32_FIND_DATAW found{};
+    const FindHandle search(FindFirstFileW(WidePath(fullPath + "*.bak").c_str(), &found));
+    int highest = 0;
+    for (bool isFound = search.IsValid(); isFound; isFound = FindNextFileW(search.Get(), &found) != FALSE) {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            highest = std::max(highest, BackupNumberOf(gameFileName, NarrowName(found.cFileName)));
+    }
+    return highest;
 }
 
 }  // namespace
@@ -107,30 +88,15 @@ bool HoldSameBytes(const std::string& first, const std::string& second)
     return HoldSameBytes(WidePath(FullPathOf(first)), WidePath(FullPathOf(second)));
 }
 
+// Copies are kept at the number after the highest, so the highest is the newest, whatever
+// the player renamed, deleted or put back by hand in between, and whatever the clocks say.
 std::optional<std::string> NewestBackupCopyOf(const std::string& gameFilePath)
 {
     const std::string fullPath = FullPathOf(gameFilePath);
-    const std::string gameFileName = NameOf(fullPath);
-    // One look at the folder rather than one per possible name: the window asks each time
-    // its system menu opens.
-    WIN32_FIND_DATAW found{};
-    const FindHandle search(FindFirstFileW(WidePath(fullPath + "*.bak").c_str(), &found));
-    std::optional<std::string> newest;
-    ULONGLONG newestTime = 0;
-    int newestNumber = 0;
-    for (bool isFound = search.IsValid(); isFound; isFound = FindNextFileW(search.Get(), &found) != FALSE) {
-        const int number = BackupNumberOf(gameFileName, NarrowName(found.cFileName));
-        const std::string backup = BackupPathNumbered(fullPath, number);
-        const std::optional<ULONGLONG> kept = number ? KeptTimeOf(WidePath(backup)) : std::nullopt;
-        // Copies are kept at the first free number, so a later one may have a lower number;
-        // a tie (a coarse clock) goes to the higher number, the later of two made at once.
-        if (kept && (!newest || *kept > newestTime || (*kept == newestTime && number > newestNumber))) {
-            newest = backup;
-            newestTime = *kept;
-            newestNumber = number;
-        }
-    }
-    return newest;
+    const int highest = HighestBackupNumberOf(fullPath);
+    if (!highest)
+        return std::nullopt;
+    return BackupPathNumbered(fullPath, highest);
 }
 
 DWORD CopyWhole(const std::string& source, const std::string& copyPath, const std::string& destination)
@@ -158,18 +124,16 @@ DWORD CopyWhole(const std::string& source, const std::string& copyPath, const st
 void KeepBackupCopy(const std::string& gameFilePath)
 {
     const std::string fullPath = FullPathOf(gameFilePath);
-    const std::wstring source = WidePath(fullPath);
-    for (int number = 1; number <= kMaxBackupNumber; ++number) {
-        const std::string backup = BackupPathNumbered(fullPath, number);
-        const std::wstring wideBackup = WidePath(backup);
-        if (GetFileAttributesW(wideBackup.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            if (HoldSameBytes(source, wideBackup))
-                return;
-            continue;  // the player's first file stays as it is
-        }
-        if (const DWORD error = CopyWhole(gameFilePath, BackupCopyPathFor(gameFilePath), backup))
-            throw EFCreateError(backup, error);
+    const int highest = HighestBackupNumberOf(fullPath);
+    // Only the newest copy counts as "kept already": the same bytes in an older one would
+    // leave a newer copy of other bytes to be restored in their place.
+    if (highest && HoldSameBytes(WidePath(fullPath), WidePath(BackupPathNumbered(fullPath, highest))))
         return;
-    }
-    throw EFCreateError(BackupPathNumbered(fullPath, kMaxBackupNumber), ERROR_FILE_EXISTS);
+    // The player's copies stay as they are; past the last number a switch refuses rather
+    // than lose one.
+    if (highest >= kMaxBackupNumber)
+        throw EFCreateError(BackupPathNumbered(fullPath, kMaxBackupNumber), ERROR_FILE_EXISTS);
+    const std::string backup = BackupPathNumbered(fullPath, highest + 1);
+    if (const DWORD error = CopyWhole(gameFilePath, BackupCopyPathFor(gameFilePath), backup))
+        throw EFCreateError(backup, error);
 }

@@ -12,16 +12,16 @@
 DWORD CopyWhole(const std::string& source, const std::string& copyPath, const std::string& destination);
 
 // Keeps a copy of a file that is none of ours (the player's own, another patch's) before a
-// switch replaces it: as "Empires2.exe.bak", or, when that holds other bytes already, under
-// the first free "Empires2.exe.2.bak", "Empires2.exe.3.bak", ... A copy of the same bytes
-// that is there already is enough. The copy goes through a side name and a rename, so a
-// killed run cannot leave a half .bak. Names longer than MAX_PATH work. Throws EFCreateError
-// naming the .bak.
+// switch replaces it: as "Empires2.exe.bak" for the first, then under the number after the
+// highest one there ("Empires2.exe.2.bak", "Empires2.exe.3.bak", ...), so that the highest is
+// always the newest. The newest copy holding the same bytes already is enough. The copy goes
+// through a side name and a rename, so a killed run cannot leave a half .bak. Names longer
+// than MAX_PATH work. Throws EFCreateError naming the .bak.
 void KeepBackupCopy(const std::string& gameFilePath);
 
 // True when both files hold the same bytes; false also when either cannot be read.
 bool HoldSameBytes(const std::string& first, const std::string& second);
 
-// The full path of the copy of the game file that a switch kept last ("Empires2.exe.bak",
-// "Empires2.exe.2.bak", ...), or nothing when it has none.
+// The full path of the copy of the game file that a switch kept last, the one with the
+// highest number ("Empires2.exe.bak", "Empires2.exe.2.bak", ...), or nothing when it has none.
 std::optional<std::string> NewestBackupCopyOf(const std::string& gameFilePath);

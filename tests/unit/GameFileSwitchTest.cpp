@@ -190,10 +190,15 @@ TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
         EXPECT_TRUE(HoldsBytes(path + ".bak", c.own));
         EXPECT_EQ(ReadBytes(path + ".2.bak"), "another patch");
 
-        // The player puts the first one back and switches again: its copy is there already.
+        // The player puts the first one back and switches again: it is kept again as the
+        // newest copy, which a restore brings back, not the other patch's. Once more, and the
+        // newest copy is that very file already.
         WriteBytes(path, c.own);
         EXPECT_TRUE(SwitchTo(c.version, m_state.Game));
-        EXPECT_FALSE(Exists(path + ".3.bak"));
+        EXPECT_EQ(ReadBytes(path + ".3.bak"), c.own);
+        WriteBytes(path, c.own);
+        EXPECT_TRUE(SwitchTo(c.version, m_state.Game));
+        EXPECT_FALSE(Exists(path + ".4.bak"));
     }
     // Files that are ours, and the marker, get no copy.
     EmptyGameFolder();

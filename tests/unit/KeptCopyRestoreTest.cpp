@@ -65,6 +65,8 @@ void Link(const std::string& name, const std::string& existing)
 
 }  // namespace
 
+// The newest copy is the one with the highest number, whatever the files' dates say and
+// whatever the player cleared away or put back by hand in between.
 TEST_F(KeptCopyRestoreTest, NewestCopyOfEachFileComesBackAndOlderOnesStay)
 {
     const FILETIME in2001{0xD53E8000, 0x01C0F0A1}, in2023{0xB4A5C000, 0x01D91D3A};
@@ -72,7 +74,7 @@ TEST_F(KeptCopyRestoreTest, NewestCopyOfEachFileComesBackAndOlderOnesStay)
     KeepCopy("Empires2.exe", "second patch");          // .2.bak
     KeepCopy("Empires2.exe", "third patch", in2023);   // .3.bak
     ASSERT_TRUE(DeleteFileA((m_game / "Empires2.exe.2.bak").c_str()));  // the player clears one away
-    KeepCopy("Empires2.exe", "fourth patch", in2001);  // the first free name: .2.bak, below the older .3
+    KeepCopy("Empires2.exe", "fourth patch", in2001);  // after the highest: .4.bak, though .2 is free
     KeepCopy("age.dll", "own add-on");
     EXPECT_TRUE(HasKeptCopy(m_state.Game));
 
@@ -88,9 +90,16 @@ TEST_F(KeptCopyRestoreTest, NewestCopyOfEachFileComesBackAndOlderOnesStay)
     EXPECT_EQ(RestoreKeptCopies(m_state.Game), Names{"Empires2.exe"});
     EXPECT_TRUE(FolderHolds(m_game.Path(), {{"Empires2.exe", "third patch"},
                                             {"Empires2.exe.bak", "first patch"},
-                                            {"Empires2.exe.2.bak", "fourth patch"},
+                                            {"Empires2.exe.4.bak", "fourth patch"},
                                             {"age.dll", "own add-on"},
                                             {"on.ini", Entry(kPayloadMarker)}}));
+
+    // The player copies the first patch back by hand and switches (which keeps the add-on
+    // again too): a restore now brings back that patch, the last the game had, not the third.
+    ASSERT_TRUE(CopyFileA((m_game / "Empires2.exe.bak").c_str(), (m_game / "Empires2.exe").c_str(), FALSE));
+    EXPECT_TRUE(SwitchTo(GameVersion::V20B, m_state.Game));
+    EXPECT_EQ(RestoreKeptCopies(m_state.Game), (Names{"Empires2.exe", "age.dll"}));
+    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), "first patch");
 }
 
 TEST_F(KeptCopyRestoreTest, RestoredFileIsTheKeptCopyWithItsAttributes)
