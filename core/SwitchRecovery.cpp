@@ -10,9 +10,12 @@
 #include "win32/Handles.h"
 #include "win32/Paths.h"
 
+#include <cstring>
+
 namespace {
 
 std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept);
+DWORD KeepWhatIsNotOurs(const JournalRow& row, HMODULE module);
 DWORD RemoveCreatedFile(const JournalRow& row, HMODULE module);
 
 }  // namespace
@@ -62,12 +65,15 @@ std::optional<RollBackFailure> RollBack(const std::string& journalPath, const st
         // game file that was not replaced yet is back already; its kept file is a side file.
         if (keptAttributes != INVALID_FILE_ATTRIBUTES && !(keptAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             const std::optional<bool> isReplaced = IsReplaced(row, kept);
-            if (!isReplaced)
+            if (!isReplaced) {
                 error = ERROR_SHARING_VIOLATION;
-            else if (*isReplaced)
-                error = MoveFileRetrying(kept, row.gameFilePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-            else
+            } else if (*isReplaced) {
+                error = KeepWhatIsNotOurs(row, module);
+                if (!error)
+                    error = MoveFileRetrying(kept, row.gameFilePath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+            } else {
                 DeleteFileRetrying(kept);
+            }
         }
         else if (!row.didExist)
             error = RemoveCreatedFile(row, module);
@@ -167,6 +173,61 @@ std::optional<bool> IsReplaced(const JournalRow& row, const std::string& kept)
     // what is left of it where a drive lost its bytes in a power cut after the rename (one
     // that does not honour the flush), which matches no entry.
     return !HoldSameBytes(row.gameFilePath, kept);
+}
+
+// What a drive that did not honour the flush can leave of the entry the switch put in place,
+// after a power cut: nothing, zeros, or a part of it; nothing when the file cannot be read.
+std::optional<bool> IsWhatIsLeftOfEntry(const std::string& path, const char* entryName, HMODULE module)
+{
+    PayloadEntry entry;
+    try {
+        entry = FindPayloadEntry(kPayloadType, entryName, module);
+    } catch (const EResNotFound&) {
+        return false;  // no entry of ours by that name: whatever is there is not ours
+    }
+    const FileHandle file = OpenToCompare(path);
+    LARGE_INTEGER size{};
+    if (!file.IsValid() || !GetFileSizeEx(file.Get(), &size))
+        return std::nullopt;
+    if (size.QuadPart > entry.size)
+        return false;
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+                           read != bytes.size()))
+        return std::nullopt;
+    return bytes.find_first_not_of('\0') == std::string::npos ||
+           std::memcmp(bytes.data(), entry.bytes, bytes.size()) == 0;
+}
+
+// What stands in place of a replaced game file before the old one goes back: the switch's
+// own file, or something the player, an installer or another patch put there since, which
+// is kept as a numbered .bak first, as a switch keeps a file that is not ours.
+DWORD KeepWhatIsNotOurs(const JournalRow& row, HMODULE module)
+{
+    if (GetFileAttributesA(row.gameFilePath.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return 0;  // nothing there
+    if (!row.sourceCopyPath.empty()) {
+        if (HoldsRestoredCopy(row))
+            return 0;
+    } else if (!row.entryName.empty()) {
+        const std::optional<const char*> holds = EntryInPlace(row.gameFilePath, module);
+        if (!holds)
+            return ERROR_SHARING_VIOLATION;  // cannot tell: the journal stays for a later start
+        if (*holds && row.entryName == *holds)
+            return 0;
+        const std::optional<bool> isLeft = IsWhatIsLeftOfEntry(row.gameFilePath, row.entryName.c_str(), module);
+        if (!isLeft)
+            return ERROR_SHARING_VIOLATION;
+        if (*isLeft)
+            return 0;
+    }
+    try {
+        KeepBackupCopy(row.gameFilePath);
+        return 0;
+    } catch (const EFCreateError& failure) {
+        return failure.SystemError() ? failure.SystemError() : ERROR_FILE_EXISTS;
+    }
 }
 
 // Takes away a file the switch created, if it is still the one the switch wrote.

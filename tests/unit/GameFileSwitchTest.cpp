@@ -524,6 +524,33 @@ TEST_F(GameFileSwitchTest, ReplacedFileThatLostItsBytesGivesWayToTheOldOne)
     }
 }
 
+// Between a killed switch and the next start the player, an installer or another patch may
+// have put a file of its own in place of a game file the switch had replaced. The old file
+// goes back as ever, and the one found there is kept as a .bak, never lost.
+TEST_F(GameFileSwitchTest, RecoveryKeepsWhatWasPutInPlaceSince)
+{
+    struct Case {
+        const char* name;
+        JournalRow row;
+        std::string gameFile, keptName, old;
+    };
+    const Case cases[] = {
+        {"a replaced executable", {m_state.Game.ExePath(), true, kPayload20aExe}, "Empires2.exe", "Empires2.ex!",
+         Entry(kPayload20Exe)},
+        {"a removed add-on", {m_state.Game.AddonPath(), true, ""}, "age.dll", "age.dl!", Entry(kPayloadAddon)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {c.row}));
+        WriteBytes(m_game / c.keptName, c.old);
+        WriteBytes(m_game / c.gameFile, "another patch's own");
+        TryFinishInterruptedSwitch(m_state.Game.Files());
+        EXPECT_TRUE(FolderHolds(m_game.Path(), {{c.gameFile, c.old}, {c.gameFile + ".bak", "another patch's own"}}));
+        DeleteFileA((m_game / c.gameFile).c_str());
+        DeleteFileA((m_game / (c.gameFile + ".bak")).c_str());
+    }
+}
+
 // Whatever else stands at the lock file's name, put there to switch the exclusion off or by
 // another copy's own means, is waited for like a holder, and named when the wait runs out.
 TEST_F(GameFileSwitchTest, LockFileNameTakenBySomethingElseIsWaitedFor)
