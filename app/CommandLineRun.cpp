@@ -92,7 +92,10 @@ Outcome Switch(const CommandLineRequest& request)
         } else {
             isConfirmed = SwitchTo(request.version, OpenRequestedFolder(request));
         }
-        return {kDoneExitCode, isConfirmed ? SwitchedText(request.version) : ""};
+        // No confirmation without the game's executable, and no silent success either.
+        if (!isConfirmed)
+            return {kFailedExitCode, kExeGoneAfterSwitchText, true};
+        return {kDoneExitCode, SwitchedText(request.version)};
     } catch (const std::exception& failure) {
         return {ExitCodeFor(failure), FailureText(failure), true};
     } catch (...) {

@@ -34,6 +34,11 @@ inline constexpr char kAboutText[] =
 // The command line.
 inline constexpr char kUsageText[] =
     "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status | /restore) [/folder:\"carpeta\"]";
+// A switch that wrote its files, after which the game's executable was gone: something took
+// it away at once, which on a player's machine is mostly a virus scanner's quarantine.
+inline constexpr char kExeGoneAfterSwitchText[] =
+    "Los archivos se han cambiado, pero Empires2.exe ha desaparecido de la carpeta del juego. "
+    "Mira si tu antivirus lo ha puesto en cuarentena, devu\xe9lvelo y vuelve a cambiar.";
 // What /? prints: each switch and each exit code.
 inline constexpr char kHelpText[] =
     "Cambia la versi\xf3n de Age of Kings sin abrir la ventana.\r\n"
