@@ -15,7 +15,6 @@
 #include "core/SideFiles.h"
 #include "core/SwitchLock.h"
 #include "win32/Handles.h"
-#include "win32/HeldFolderPath.h"
 #include "win32/LinkGuard.h"
 #include "win32/Paths.h"
 
@@ -52,28 +51,21 @@ GameFolder OpenRequestedFolder(const CommandLineRequest& request)
 }
 
 // The repeat with administrator rights works on paths the player's programs can change, so
-// what it checks must stay as checked until it ends. It takes the switch lock before any
-// check (the one wait a player's program could stretch), then holds every folder of the path
-// so that none can be renamed or replaced, and only then checks for links and for files
-// with other names. Checked before anything is touched, the finishing of a killed switch
-// included; the plain run has the player's own rights, which a link cannot widen.
+// what it checks must stay as checked until it ends. Its lock waits for its turn first (the
+// one wait a player's program could stretch), then holds every folder of the path so that
+// none can be renamed or replaced, checks for links and for files with other names, and only
+// then makes its lock file (core/SwitchLock.h). Checked before anything is touched, the
+// finishing of a killed switch included. Any other run with such rights is held to the same
+// checks by its lock; this one is checked whatever the rights, as it exists for them.
 bool SwitchWithRights(const CommandLineRequest& request)
 {
     const GameFolder requested(FullPathOf(request.folder));
-    const SwitchLock lock(requested.Text(), kSwitchLockWaitMs);
+    const PathCheck check{.names = NamesASwitchWrites(requested.Files(SwitchReach::GameFolderOnly)), .isRequired = true};
+    const SwitchLock lock(requested.Text(), kSwitchLockWaitMs, {}, check);
     if (!lock.IsHeld())
         throw ESwitchBusy(lock.TakenLockName());
-    const HeldFolderPath heldPath(requested.Text());
-    const DWORD holdError = heldPath.Error();
-    if (!requested.HoldsGame() || holdError == ERROR_FILE_NOT_FOUND || holdError == ERROR_PATH_NOT_FOUND)
+    if (!requested.HoldsGame())
         throw ENoGame();
-    if (holdError)
-        throw EFCreateError(heldPath.RefusedFolder(), holdError);
-    const std::vector<std::string> names = NamesASwitchWrites(requested.Files());
-    if (const std::optional<std::string> link = FindRedirectingLink(names))
-        throw ELinkRefused(*link);
-    if (const std::optional<std::string> file = FindFileWithOtherNames(names))
-        throw EOtherNameRefused(*file);
     // Only the game folder: the administrator's profile is not the player's, and the
     // player's own copy of on.ini is the player's process's to take away.
     const FolderAccess checked{.reach = SwitchReach::GameFolderOnly, .turn = {.heldLock = &lock}};

@@ -25,6 +25,7 @@ int ExitCodeFor(const std::exception& failure);
 // console the program was started from, else in the usual box. Returns the exit code: one of
 // those above (with bad arguments the usage line is the message; /? prints the help).
 // A folder given must hold the game, as "Cambiar" requires. With a result file (the repeat
-// with administrator rights, which always names its folder) no link the player's programs
-// could have made may lie in the way of the game files.
+// with administrator rights, which always names its folder), and in any run with such rights
+// (core/SwitchLock.h), no link the player's programs could have made may lie in the way of
+// the game files. A switch after which the game's executable is gone is a failure.
 int RunCommandLine(const CommandLineRequest& request);

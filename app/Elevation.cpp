@@ -25,36 +25,6 @@
 
 namespace {
 
-// advapi32's token functions, loaded where they are needed: the offer is rare.
-struct TokenFunctions {
-    decltype(&::OpenProcessToken) OpenProcessToken = nullptr;
-    decltype(&::GetTokenInformation) GetTokenInformation = nullptr;
-    decltype(&::AllocateAndInitializeSid) AllocateAndInitializeSid = nullptr;
-    decltype(&::CheckTokenMembership) CheckTokenMembership = nullptr;
-    decltype(&::FreeSid) FreeSid = nullptr;
-};
-
-bool LoadTokenFunctions(TokenFunctions& functions)
-{
-    return BindAdvapi32Functions("OpenProcessToken", functions.OpenProcessToken, "GetTokenInformation",
-                                 functions.GetTokenInformation, "AllocateAndInitializeSid",
-                                 functions.AllocateAndInitializeSid, "CheckTokenMembership",
-                                 functions.CheckTokenMembership, "FreeSid", functions.FreeSid);
-}
-
-bool IsAdministratorsMember(const TokenFunctions& functions)
-{
-    SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
-    PSID administrators = nullptr;
-    if (!functions.AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS,
-                                            0, 0, 0, 0, 0, 0, &administrators))
-        return false;
-    BOOL isMember = FALSE;
-    const BOOL isChecked = functions.CheckTokenMembership(nullptr, administrators, &isMember);
-    functions.FreeSid(administrators);
-    return isChecked && isMember;
-}
-
 // Runs the message loop until the process ends, so the window still paints. Input cannot
 // reach it: the caller has disabled the program's windows.
 void WaitPumpingMessages(HANDLE process)
@@ -189,22 +159,6 @@ bool CanRightsHelp(const std::string& path)
 }
 
 }  // namespace
-
-bool IsRunningAsAdministrator()
-{
-    TokenFunctions functions;
-    if (!LoadTokenFunctions(functions))
-        return false;
-    HANDLE opened = nullptr;
-    if (!functions.OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened))
-        return false;
-    const KernelObject token(opened);
-    TOKEN_ELEVATION elevation{};
-    DWORD size = 0;
-    // Windows XP knows no elevation and refuses the class; there the group decides.
-    const bool isKnown = functions.GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof elevation, &size);
-    return isKnown ? elevation.TokenIsElevated != 0 : IsAdministratorsMember(functions);
-}
 
 bool IsSystemAccessDenied(const Exception& failure)
 {

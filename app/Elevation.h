@@ -12,12 +12,9 @@
 #include "core/Errors.h"
 #include "core/GameFolder.h"
 #include "core/GameVersion.h"
+#include "win32/ProcessRights.h"
 
 #include <string>
-
-// True with administrator rights: an elevated token where the system knows elevation
-// (Vista and later), membership of Administrators on Windows XP.
-bool IsRunningAsAdministrator();
 
 // True when the failure is the system's refusal of access to a file of the switch (a game
 // file, or the journal of a switch left half done) for lack of rights, so that

@@ -292,6 +292,21 @@ void Commit(const std::vector<const PlannedFile*>& changing, const JournaledSwit
     }
 }
 
+// Every name the switch reads or writes in the folder: a copy with rights beyond the
+// player's checks them all before it opens any (core/SwitchLock.h).
+PathCheck PathCheckOf(const SwitchRequest& request)
+{
+    std::vector<std::string> files = request.gameFiles;
+    for (const GameFileChange& change : request.changes)
+        files.push_back(change.path);
+    PathCheck check{.names = NamesASwitchWrites(files)};
+    for (const GameFileChange& change : request.changes) {
+        if (!change.sourceCopyPath.empty())
+            check.names.push_back(change.sourceCopyPath);
+    }
+    return check;
+}
+
 }  // namespace
 
 void SwitchGameFiles(const SwitchRequest& request)
@@ -303,7 +318,7 @@ void SwitchGameFiles(const SwitchRequest& request)
     const SwitchTurn& turn = request.turn;
     std::optional<SwitchLock> ownLock;
     if (!turn.heldLock || !turn.heldLock->IsHeld()) {
-        ownLock.emplace(FolderOf(changes.front().path), turn.lockWaitMs, turn.whileWaiting);
+        ownLock.emplace(FolderOf(changes.front().path), turn.lockWaitMs, turn.whileWaiting, PathCheckOf(request));
         if (!ownLock->IsHeld())
             throw ESwitchBusy(ownLock->TakenLockName());
     }

@@ -1,9 +1,13 @@
 // GameFolder.cpp: the game files of a folder, and opening it.
 #include "GameFolder.h"
 
+#include "SideFiles.h"
 #include "SwitchRecovery.h"
 #include "VirtualStore.h"
 #include "win32/Paths.h"
+#include "win32/ProcessRights.h"
+
+#include <optional>
 
 #include <windows.h>
 
@@ -14,7 +18,11 @@ GameFolder GameFolder::FromDirectory(const std::string& directory)
 
 std::string GameFolder::ShadowMarker(SwitchReach reach) const
 {
-    return reach == SwitchReach::GameAsThisUserSeesIt ? VirtualStorePathOf(MarkerPath()) : std::string();
+    // A process with rights beyond the player's sees no virtualised copy (Windows keeps it
+    // only for limited tokens), and must not follow the player's profile, where a link may
+    // lead anywhere: it reaches the game folder only, as the administrator repeat does.
+    return reach == SwitchReach::GameAsThisUserSeesIt && !HasRightsBeyondThePlayer() ? VirtualStorePathOf(MarkerPath())
+                                                                                       : std::string();
 }
 
 std::vector<std::string> GameFolder::Files(const std::string& shadowMarker) const
@@ -49,8 +57,27 @@ void ReleaseReadOnly(const GameFolder& folder)
 GameFolder OpenGameFolder(const std::string& text, const FolderAccess& access)
 {
     GameFolder folder(text);
-    // A switch killed part-way is undone before anything else looks at the folder.
-    TryFinishInterruptedSwitch(folder.Files(access.reach), access.turn.heldLock);
-    ReleaseReadOnly(folder);
+    const std::vector<std::string> files = folder.Files(access.reach);
+    // With rights beyond the player's, even a read-only bit is cleared only under a lock that
+    // has held and checked the path; a refusal is the next switch's to show.
+    const bool isCheckedFirst = HasRightsBeyondThePlayer();
+    try {
+        // A switch killed part-way is undone before anything else looks at the folder, unless
+        // another copy is switching it now: then none of it is left over.
+        std::optional<SwitchLock> ownLock;
+        const SwitchLock* lock = access.turn.heldLock;
+        if (!lock || !lock->IsHeld())
+            lock = &ownLock.emplace(FolderOf(folder.ExePath()), 0, WaitingFunction{},
+                                    PathCheck{.names = NamesASwitchWrites(files)});
+        if (lock->IsHeld()) {
+            TryFinishInterruptedSwitch(files, lock);
+            PutBackCopySetAside(folder.ShadowMarker(access.reach));
+            if (isCheckedFirst)
+                ReleaseReadOnly(folder);
+        }
+    } catch (...) {
+    }
+    if (!isCheckedFirst)
+        ReleaseReadOnly(folder);
     return folder;
 }

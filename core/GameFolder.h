@@ -62,8 +62,10 @@ void ReleaseReadOnly(const GameFolder& folder);
 
 // The folder as every command opens it before it works there (the start, "Cambiar", the
 // command line, the administrator repeat): what a killed switch left beside the game files
-// within reach is finished, and the game files are made writable. The finishing runs under
-// the lock the access holds; without one it never waits, and nothing is finished while
-// another copy is switching. Never throws: a finishing that fails waits for the next switch,
-// which finishes first and names the reason.
+// within reach is finished (the virtualised on.ini it had set aside included), and the game
+// files are made writable. The finishing runs under the lock the access holds; without one
+// it never waits, and nothing is finished while another copy is switching. A process with
+// rights beyond the player's touches nothing unless under a lock that has checked the path
+// (core/SwitchLock.h). Never throws: a finishing that fails waits for the next switch, which
+// finishes first and names the reason.
 GameFolder OpenGameFolder(const std::string& text, const FolderAccess& access = {});

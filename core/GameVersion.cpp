@@ -5,6 +5,7 @@
 #include "GameFolder.h"
 #include "GameFileSwitch.h"
 #include "PayloadStore.h"
+#include "SideFiles.h"
 #include "VirtualStore.h"
 #include "win32/Paths.h"
 
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -107,9 +109,20 @@ bool SwitchTo(GameVersion version, const GameFolder& folder, const FolderAccess&
     // with the switch: whatever it holds, the game then sees the version the switch confirms.
     // The journal still knows its name, for what an older release left; a switch of the
     // game folder only does not even look there.
+    // It is moved aside under the switch's lock, so that no other copy finds it aside and
+    // takes it for what a killed switch left.
     const std::string shadowMarker = folder.ShadowMarker(access.reach);
+    const std::vector<std::string> gameFiles = folder.Files(shadowMarker);
+    std::optional<SwitchLock> ownLock;
+    const SwitchLock* lock = access.turn.heldLock;
+    if (!lock || !lock->IsHeld()) {
+        lock = &ownLock.emplace(FolderOf(folder.ExePath()), access.turn.lockWaitMs, access.turn.whileWaiting,
+                                PathCheck{.names = NamesASwitchWrites(gameFiles)});
+        if (!lock->IsHeld())
+            throw ESwitchBusy(lock->TakenLockName());
+    }
     VirtualStoreCopyAside shadowAside(shadowMarker);
-    SwitchGameFiles({.changes = changes, .gameFiles = folder.Files(shadowMarker), .turn = access.turn});
+    SwitchGameFiles({.changes = changes, .gameFiles = gameFiles, .turn = {.heldLock = lock}});
     shadowAside.Commit();
     return FileExists(folder.ExePath());
 }

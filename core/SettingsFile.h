@@ -17,7 +17,9 @@ public:
 
     // At most 2,047 characters; a missing file, section or key gives defaultValue.
     std::string Read(const char* section, const char* key, const char* defaultValue) const;
-    // Throws EIniFileException when the system refuses the write.
+    // Throws EIniFileException when the system refuses the write. Run with rights beyond the
+    // player's (win32/ProcessRights.h), it writes through no link and into no file with other
+    // names: ELinkRefused, EOtherNameRefused.
     void Write(const char* section, const char* key, const std::string& value);
 
 private:

@@ -3,16 +3,34 @@
 //
 // A Local\ object is seen only in one logon session; the file system is the one thing that
 // every session and every PC on a shared folder have in common. The lock file is opened
-// without sharing, so a second opener anywhere is refused, and deleted when its handle closes,
-// so a copy that is killed lets go of it as well. One left by a power cut opens as usual.
+// without sharing, so a second opener anywhere is refused, and deleted when the lock ends.
+// One left by a power cut opens as usual.
+//
+// The order matters to a copy with rights beyond the player's: first the mutex (the only
+// wait a player's program can stretch), then the path held and checked, and only then the
+// lock file, which that copy creates and deletes where the player could not.
 #include "SwitchLock.h"
 
+#include "Errors.h"
+#include "win32/FileDisposition.h"
 #include "win32/FileRetry.h"
+#include "win32/LinkGuard.h"
+#include "win32/Paths.h"
+#include "win32/ProcessRights.h"
 
 namespace {
 
 constexpr char kMutexName[] = "Local\\Trobelin.Switch";
 constexpr DWORD kWaitStepMs = 50;
+
+// A file of this name and of nothing else: no folder, no link, no other name anywhere.
+bool IsPlainFileUnderItsOwnName(HANDLE file, const std::string& path)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    return GetFileInformationByHandle(file, &info) &&
+           !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+           info.nNumberOfLinks == 1 && IsReachedByItsOwnName(file, path);
+}
 
 }  // namespace
 
@@ -21,20 +39,33 @@ std::string LockFilePathFor(const std::string& gameFolder)
     return gameFolder + "trobelin.lck";
 }
 
-SwitchLock::SwitchLock(const std::string& gameFolder, DWORD timeoutMs, const WaitingFunction& whileWaiting)
+SwitchLock::SwitchLock(const std::string& gameFolder, DWORD timeoutMs, const WaitingFunction& whileWaiting,
+                       const PathCheck& check)
 {
-    // Counted in steps, not read off a clock: a 32-bit program that Wine runs through an
-    // emulator sees GetTickCount stand still.
-    for (DWORD waited = 0;; waited += kWaitStepMs) {
-        if (TryTakeMutex() && TryTakeLockFile(gameFolder)) {
-            m_isHeld = true;
-            return;
+    bool isPathChecked = !check.isRequired && !HasRightsBeyondThePlayer();
+    try {
+        // Counted in steps, not read off a clock: a 32-bit program that Wine runs through an
+        // emulator sees GetTickCount stand still.
+        for (DWORD waited = 0;; waited += kWaitStepMs) {
+            if (TryTakeMutex()) {
+                if (!isPathChecked) {
+                    HoldAndCheckPath(gameFolder, check);
+                    isPathChecked = true;
+                }
+                if (TryTakeLockFile(gameFolder)) {
+                    m_isHeld = true;
+                    return;
+                }
+            }
+            if (waited >= timeoutMs)
+                return;
+            if (whileWaiting)
+                whileWaiting(waited);
+            Sleep(kWaitStepMs);
         }
-        if (waited >= timeoutMs)
-            return;
-        if (whileWaiting)
-            whileWaiting(waited);
-        Sleep(kWaitStepMs);
+    } catch (...) {
+        Release();
+        throw;
     }
 }
 
@@ -54,34 +85,81 @@ bool SwitchLock::TryTakeMutex()
     return m_hasMutex;
 }
 
+// Held first, so that no folder of the path can be renamed away and replaced by a link
+// between the check and the last write; checked second, on the path as it is now held.
+void SwitchLock::HoldAndCheckPath(const std::string& gameFolder, const PathCheck& check)
+{
+    const std::string lockFile = FullPathOf(LockFilePathFor(gameFolder));
+    m_heldPath.emplace(FolderOf(lockFile));
+    const DWORD holdError = m_heldPath->Error();
+    if (holdError == ERROR_FILE_NOT_FOUND || holdError == ERROR_PATH_NOT_FOUND)
+        throw ENoGame();
+    if (holdError)
+        throw EFCreateError(m_heldPath->RefusedFolder(), holdError);
+    std::vector<std::string> names = check.names;
+    names.push_back(lockFile);
+    if (const std::optional<std::string> link = FindRedirectingLink(names))
+        throw ELinkRefused(*link);
+    if (const std::optional<std::string> file = FindFileWithOtherNames(names))
+        throw EOtherNameRefused(*file);
+}
+
 bool SwitchLock::TryTakeLockFile(const std::string& gameFolder)
 {
     const std::string path = LockFilePathFor(gameFolder);
     m_takenLockName.clear();  // what this look finds
-    // A link put in its place is opened itself, and goes with the lock: whatever it leads to
-    // is never opened, let alone deleted.
-    m_lockFile = FileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+    // A new file is ours by its making, and goes when its handle closes, also when this copy
+    // is killed. Nothing at the name is followed: a link there fails the making.
+    m_lockFile = FileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
                                         nullptr));
     if (m_lockFile.IsValid())
         return true;
-    if (IsHeldByAnotherProgram(GetLastError(), {&path}))
-        return false;
-    // Something else at the name (a folder, a link, a file we may not open) could be another
-    // copy's way of locking, or anyone's way of switching the lock off: either way it is
-    // waited for like a holder, never taken as a free lock.
-    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        m_takenLockName = path;
-        return false;
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+        // One a killed copy or a power cut left, or anything else of that name: the entry
+        // itself is opened, and taken only once it has shown to be a plain file of that name
+        // alone. It is marked for deletion when the lock ends (Release).
+        FileHandle existing(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        error = GetLastError();
+        if (existing.IsValid()) {
+            if (IsPlainFileUnderItsOwnName(existing.Get(), path)) {
+                m_lockFile = std::move(existing);
+                m_isLeftOver = true;
+                return true;
+            }
+            error = 0;
+        }
     }
+    if (error && IsHeldByAnotherProgram(error, {&path}))
+        return false;
     // A folder where nothing can be created (missing, read-only, no rights) can be switched
     // by nobody, this copy included: its own steps then fail with their usual reasons.
-    return true;
+    if (error && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    // Something else at the name (a folder, a link, another name of some file, a file we may
+    // not open) could be another copy's way of locking, or anyone's way of switching the lock
+    // off: either way it is waited for like a holder, never taken as a free lock, and left
+    // as it is.
+    m_takenLockName = path;
+    return false;
+}
+
+void SwitchLock::Release()
+{
+    // Marked only now: a file marked for deletion refuses every other opener with "access
+    // denied" rather than as a file in use, which another copy would take for no lock.
+    if (m_isLeftOver && m_lockFile.IsValid())
+        DeleteWhenClosed(m_lockFile.Get());
+    m_lockFile.Close();
+    if (m_hasMutex)
+        ReleaseMutex(m_mutex.Get());
+    m_hasMutex = false;
+    m_heldPath.reset();
 }
 
 SwitchLock::~SwitchLock()
 {
-    m_lockFile.Close();
-    if (m_hasMutex)
-        ReleaseMutex(m_mutex.Get());
+    Release();
 }

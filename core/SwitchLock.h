@@ -4,11 +4,14 @@
 // switch that another copy has in its hands.
 #pragma once
 #include "win32/Handles.h"
+#include "win32/HeldFolderPath.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 // How long a switch waits for another copy of the program to finish its own: a switch takes
 // milliseconds, so only a hung copy makes this one give up.
@@ -28,10 +31,23 @@ struct SwitchTurn {
     DWORD lockWaitMs = kSwitchLockWaitMs;
 };
 
+// What a copy with rights beyond the player's (win32/ProcessRights.h) makes sure of before it
+// opens anything in a game folder whose path the player's programs may have shaped: every
+// folder of the path held where it is, and no link and no file with other names among the
+// names it uses there. isRequired asks for it whatever the rights (the administrator repeat).
+struct PathCheck {
+    std::vector<std::string> names;  // every name the command uses in the folder
+    bool isRequired = false;
+};
+
 class SwitchLock {
 public:
     // Waits up to timeoutMs for the other copies; IsHeld() says whether it got the lock.
-    SwitchLock(const std::string& gameFolder, DWORD timeoutMs, const WaitingFunction& whileWaiting = {});
+    // Where the path is checked, that happens once this copy has its turn in this session and
+    // before the lock file is made: a refusal throws ELinkRefused, EOtherNameRefused, ENoGame
+    // (the folder is gone) or EFCreateError (a folder of the path cannot be held).
+    SwitchLock(const std::string& gameFolder, DWORD timeoutMs, const WaitingFunction& whileWaiting = {},
+               const PathCheck& check = {});
     SwitchLock(const SwitchLock&) = delete;
     SwitchLock& operator=(const SwitchLock&) = delete;
     ~SwitchLock();
@@ -44,11 +60,15 @@ public:
 
 private:
     bool TryTakeMutex();
+    void HoldAndCheckPath(const std::string& gameFolder, const PathCheck& check);
     bool TryTakeLockFile(const std::string& gameFolder);
+    void Release();
 
     KernelObject m_mutex;
+    std::optional<HeldFolderPath> m_heldPath;
     bool m_hasMutex = false;
     FileHandle m_lockFile;
+    bool m_isLeftOver = false;  // found there, not made by this copy
     bool m_isHeld = false;
     std::string m_takenLockName;
 };

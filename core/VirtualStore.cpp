@@ -51,16 +51,41 @@ std::string VirtualStorePathOf(const std::string& path)
     return {};
 }
 
+namespace {
+
+// Not a side file's name: the switch takes those away before it starts.
+std::string SetAsidePathOf(const std::string& shadowPath)
+{
+    return shadowPath + ".trobelin";
+}
+
+}  // namespace
+
 VirtualStoreCopyAside::VirtualStoreCopyAside(const std::string& shadowPath) : m_shadowPath(shadowPath)
 {
-    if (shadowPath.empty() || !FileExists(shadowPath))
+    if (shadowPath.empty())
         return;
-    // Not a side file's name: the switch takes those away before it starts.
-    const std::string kept = shadowPath + ".trobelin";
-    DeleteFileRetrying(kept);  // what a killed switch left: the copy it had moved aside
+    PutBackCopySetAside(shadowPath);
+    if (!FileExists(shadowPath))
+        return;
+    const std::string kept = SetAsidePathOf(shadowPath);
     if (const DWORD error = MoveFileRetrying(shadowPath, kept, MOVEFILE_WRITE_THROUGH))
         throw EFDeleteError(FullPathOf(shadowPath), error);
     m_keptPath = kept;
+}
+
+void PutBackCopySetAside(const std::string& shadowPath) noexcept
+{
+    if (shadowPath.empty())
+        return;
+    const std::string kept = SetAsidePathOf(shadowPath);
+    const DWORD attributes = GetFileAttributesA(kept.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return;
+    if (FileExists(shadowPath))
+        DeleteFileRetrying(kept);
+    else
+        MoveFileRetrying(kept, shadowPath, MOVEFILE_WRITE_THROUGH);
 }
 
 VirtualStoreCopyAside::~VirtualStoreCopyAside()

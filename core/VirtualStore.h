@@ -17,7 +17,7 @@ std::string VirtualStorePathOf(const std::string& path);
 // the real on.ini whatever the switch leaves there; put back unless the switch commits. The
 // copy lies in one user's profile, so it is kept out of the game folder's journal: a switch
 // of that user killed halfway must not stop the switches of the machine's other users.
-// Throws EFDeleteError when the copy cannot be moved.
+// Made under the switch lock. Throws EFDeleteError when the copy cannot be moved.
 class VirtualStoreCopyAside {
 public:
     explicit VirtualStoreCopyAside(const std::string& shadowPath);
@@ -31,3 +31,9 @@ private:
     std::string m_shadowPath;
     std::string m_keptPath;  // "" when nothing was moved
 };
+
+// What a switch killed while it held the copy aside left: the copy goes back to its name,
+// as it would have had the switch failed; a copy that has come back since wins, and the one
+// set aside goes. Called under the switch lock, which another copy's switch holds while its
+// own copy is aside. Never throws.
+void PutBackCopySetAside(const std::string& shadowPath) noexcept;

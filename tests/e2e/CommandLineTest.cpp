@@ -372,31 +372,42 @@ TEST_F(CommandLineTest, ResultGoesOnlyIntoTheEmptyTemporaryFileItWasMadeFor)
     }
 }
 
-// The repeat with administrator rights refuses a game folder that a link of the player's
-// would turn into another place: a folder of its path or a game file that is a link. Wine
-// makes only Unix links (see MakeUnixLink); a plain run, with the player's own rights,
-// switches through them.
-TEST_F(CommandLineTest, ElevatedRepeatWritesThroughNoLink)
+// A run with administrator rights refuses a game folder that a link of the player's would
+// turn into another place: a folder of its path or a game file that is a link; the repeat
+// always, any other run when its token is elevated. Wine makes only Unix links (see
+// MakeUnixLink), and gives every process the administrator's token without the rights:
+// there a plain run switches through them, as Linux players' game folders often sit behind
+// one. Nothing is opened behind a refused link, a lock file of someone else's included.
+TEST_F(CommandLineTest, ElevatedRunsWriteThroughNoLink)
 {
     TempFolder elsewhere;  // where the player could not write, in the real case
     const std::string realGame = elsewhere / "AoK";
     const std::string victim = elsewhere / "system.dll";
+    const std::string othersLock = realGame + "\\trobelin.lck";
     const std::string linkedFolder = m_named / "Juegos";
+    enum class Run { Repeat, AsAdministratorOnWindows, LimitedOnWindows, UnderWine };
     struct Case {
         const char* name;
         std::string gameFolder;  // as given with /folder
         std::string link;        // made before the run
         std::string target;
-        bool isElevated;
+        Run run;
         std::string refusedLink;  // empty: it switches
     };
     const Case cases[] = {
-        {"a folder of the path", linkedFolder + "\\AoK", linkedFolder, elsewhere.Path(), true, linkedFolder},
-        {"the game's executable", m_stored.Path(), m_stored / "Empires2.exe", victim, true, m_stored / "Empires2.exe"},
-        {"the add-on library", m_stored.Path(), m_stored / "age.dll", victim, true, m_stored / "age.dll"},
-        {"the executable's .bak", m_stored.Path(), m_stored / "Empires2.exe.bak", victim, true,
+        {"a folder of the path", linkedFolder + "\\AoK", linkedFolder, elsewhere.Path(), Run::Repeat, linkedFolder},
+        {"the game's executable", m_stored.Path(), m_stored / "Empires2.exe", victim, Run::Repeat, m_stored / "Empires2.exe"},
+        {"the add-on library", m_stored.Path(), m_stored / "age.dll", victim, Run::Repeat, m_stored / "age.dll"},
+        {"the executable's .bak", m_stored.Path(), m_stored / "Empires2.exe.bak", victim, Run::Repeat,
          m_stored / "Empires2.exe.bak"},
-        {"a folder of the path, plain run", linkedFolder + "\\AoK", linkedFolder, elsewhere.Path(), false, ""},
+        {"a folder of the path, plain run as administrator", linkedFolder + "\\AoK", linkedFolder, elsewhere.Path(),
+         Run::AsAdministratorOnWindows, linkedFolder},
+        {"the game's executable, plain run as administrator", m_stored.Path(), m_stored / "Empires2.exe", victim,
+         Run::AsAdministratorOnWindows, m_stored / "Empires2.exe"},
+        {"a folder of the path, plain run with a limited token", linkedFolder + "\\AoK", linkedFolder, elsewhere.Path(),
+         Run::LimitedOnWindows, ""},
+        {"a folder of the path, plain run under Wine", linkedFolder + "\\AoK", linkedFolder, elsewhere.Path(),
+         Run::UnderWine, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,6 +415,8 @@ TEST_F(CommandLineTest, ElevatedRepeatWritesThroughNoLink)
         WriteBytes(realGame + "\\Empires2.exe", "old game");
         WriteBytes(victim, "old game");
         WriteBytes(m_stored / "Empires2.exe", "old game");
+        if (!c.refusedLink.empty())
+            WriteBytes(othersLock, "someone else's");
         DeleteFileA(c.link.c_str());
         if (!MakeUnixLink(c.link, c.target)) {
             ADD_FAILURE() << "no link made at " << c.link;
@@ -411,19 +424,27 @@ TEST_F(CommandLineTest, ElevatedRepeatWritesThroughNoLink)
         }
         const std::string result = m_named / "tro1B2C.tmp";
         WriteBytes(result, "");
-        const std::string arguments = "/version:2.0 /folder:\"" + c.gameFolder + "\"" +
-                                      (c.isElevated ? " /result:\"" + result + "\"" : "");
-        StartOptions options{arguments, false, false};
+        const bool isRepeat = c.run == Run::Repeat;
+        const std::string arguments =
+            "/version:2.0 /folder:\"" + c.gameFolder + "\"" + (isRepeat ? " /result:\"" + result + "\"" : "");
+        StartOptions options{arguments, c.run == Run::LimitedOnWindows, false};
         options.hasNoStandardHandles = true;  // a plain run then answers in its box
+        options.judgesTokenAsOnWindows = c.run == Run::AsAdministratorOnWindows || c.run == Run::LimitedOnWindows;
         ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
         if (c.refusedLink.empty()) {
             EXPECT_EQ(app.AnswerBox().text, "Cambiado a Empires 2.0!");  // no console: the usual box
             EXPECT_EQ(app.WaitForExit(), 0u);
             EXPECT_TRUE(HoldsBytes(realGame + "\\Empires2.exe", ProgramEntry("TESTFILE")));
         } else {
+            if (!isRepeat) {
+                EXPECT_EQ(app.AnswerBox().text, ErrorShown(ELinkRefused(c.refusedLink)));
+            }
             EXPECT_EQ(app.WaitForExit(), 1u);
-            EXPECT_EQ(ReadBytes(result), FailureText(ELinkRefused(c.refusedLink)));
+            if (isRepeat) {
+                EXPECT_EQ(ReadBytes(result), FailureText(ELinkRefused(c.refusedLink)));
+            }
             EXPECT_EQ(ReadBytes(realGame + "\\Empires2.exe"), "old game");
+            EXPECT_EQ(ReadBytes(othersLock), "someone else's");
             EXPECT_EQ(ReadBytes(victim), "old game");
             EXPECT_TRUE(FolderHolds(elsewhere.Path(), {{"AoK", "<folder>"}, {"system.dll", "old game"}}));
         }
@@ -599,8 +620,9 @@ TEST_F(CommandLineTest, OutputSentToNulVanishes)
         const Captured captured = RunWithOutput(m_program.Path(), c.arguments, Output::Nul);
         EXPECT_EQ(captured.exitCode, c.exitCode);
         EXPECT_EQ(captured.windowShown, "");
-        if (console)
+        if (console) {
             EXPECT_EQ(console->Text(), "");
+        }
     }
     EXPECT_TRUE(HoldsBytes(m_stored / "Empires2.exe", ProgramEntry("TESTFILE2")));
 }

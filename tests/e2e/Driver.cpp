@@ -215,11 +215,14 @@ ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::
         startup.hStdOutput = options.output;
     }
     const BOOL inherits = options.output != nullptr;
+    // The program inherits the driver's environment, changed only for this start.
+    SetEnvironmentVariableA("TROBELIN_AS_ON_WINDOWS", options.judgesTokenAsOnWindows ? "1" : nullptr);
     const BOOL isStarted =
         token ? CreateProcessAsUserA(token, program.c_str(), commandLine.data(), nullptr, nullptr, inherits, 0,
                                      nullptr, currentFolder.c_str(), &startup, &m_process)
               : CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, inherits, 0, nullptr,
                                currentFolder.c_str(), &startup, &m_process);
+    SetEnvironmentVariableA("TROBELIN_AS_ON_WINDOWS", nullptr);
     if (token)
         CloseHandle(token);
     if (!isStarted) {

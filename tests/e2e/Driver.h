@@ -62,6 +62,9 @@ struct StartOptions {
     // Without any standard handles, as Explorer starts a program. Otherwise Wine hands the
     // program the driver's own output (the test runner's pipe), as a batch file's would be.
     bool hasNoStandardHandles = false;
+    // Its token judged as Windows judges it (TROBELIN_AS_ON_WINDOWS=1): under Wine the
+    // administrator's token, which every process has, then counts as rights beyond the player's.
+    bool judgesTokenAsOnWindows = false;
 };
 
 class ProgramUnderTest {

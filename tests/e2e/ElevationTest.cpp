@@ -236,3 +236,70 @@ TEST(Elevation, FolderThatRefusesNewFilesIsOfferedTheRepeat)
     RunLinux("Z:\\bin\\umount \"" + exe + "\"");
     EXPECT_EQ(ReadBytes(source + "\\Empires2.exe"), "old game");
 }
+
+// The window of a program run as administrator (judged as Windows judges the token) works
+// only through a checked path: with a link of the player's in the stored folder's path, the
+// start finishes nothing there and a button is refused, the folder behind the link untouched.
+// Under Wine, where the token grants nothing, the same folder is the player's own: the start
+// finishes what a killed switch left there.
+TEST(Elevation, WindowRunAsAdministratorTouchesNothingBehindALink)
+{
+    TempFolder program, elsewhere;
+    const std::string link = program / "Juegos";
+    const std::string game = link + "\\AoK";
+    const std::string realGame = elsewhere / "AoK";
+    ASSERT_TRUE(CreateDirectoryA(realGame.c_str(), nullptr));
+    ASSERT_TRUE(MakeUnixLink(link, elsewhere.Path()));
+    WriteBytes(realGame + "\\Empires2.exe", ProgramEntry("TESTFILE"));
+    WriteBytes(realGame + "\\Empires2.ex~", "what a killed switch left");
+    WriteBytes(realGame + "\\trobelin.lck", "someone else's");
+    WriteBytes(program / "aok.ini", SettingsNaming(game));
+    const auto before = FolderContents(realGame);
+    {
+        StartOptions options;
+        options.judgesTokenAsOnWindows = true;
+        ProgramUnderTest app(program.Path(), program.Path(), options);
+        ASSERT_TRUE(app.MainWindow());
+        EXPECT_TRUE(app.HasHandledWhatWasPosted());
+        EXPECT_TRUE(FolderHolds(realGame, before));
+        app.Click(app.Control(kVersion20BButtonId));
+        EXPECT_EQ(app.AnswerBox().text, ErrorShown(ELinkRefused(link)));
+        EXPECT_TRUE(FolderHolds(realGame, before));
+        EXPECT_EQ(app.Close(), 0u);
+    }
+    DeleteFileA((realGame + "\\trobelin.lck").c_str());
+    {
+        ProgramUnderTest app(program.Path(), program.Path());
+        ASSERT_TRUE(app.MainWindow());
+        EXPECT_TRUE(app.HasHandledWhatWasPosted());
+        EXPECT_TRUE(FolderHolds(realGame, {{"Empires2.exe", ProgramEntry("TESTFILE")}}));
+        EXPECT_EQ(app.Close(), 0u);
+    }
+    RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(link) + "\"");
+}
+
+// Run as administrator from a folder the player's programs can write (Downloads), the program
+// must not write its settings through an aok.ini there that a link sends to another file (a
+// system file, in the real case): "Cambiar" is refused and that file keeps its bytes.
+TEST(Elevation, SettingsAreNotWrittenThroughALinkBesideTheProgram)
+{
+    TempFolder program, elsewhere;
+    const std::string victim = elsewhere / "system.ini";
+    const std::string victimBytes = "[boot]\r\nshell=explorer.exe\r\n";
+    WriteBytes(victim, victimBytes);
+    ASSERT_TRUE(MakeUnixLink(program / "aok.ini", victim));
+    const std::string game = elsewhere / "AoK";
+    ASSERT_TRUE(CreateDirectoryA(game.c_str(), nullptr));
+    WriteBytes(game + "\\empires2.exe", "game");
+
+    StartOptions options;
+    options.judgesTokenAsOnWindows = true;
+    ProgramUnderTest app(program.Path(), program.Path(), options);
+    ASSERT_TRUE(app.MainWindow());
+    const HWND dialog = app.OpenFolderDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(app.AnswerFolderDialog(dialog, game).text, ErrorShown(ELinkRefused(program / "aok.ini")));
+    EXPECT_EQ(ReadBytes(victim), victimBytes);
+    EXPECT_EQ(app.Close(), 0u);
+    RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(program / "aok.ini") + "\"");
+}

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -552,25 +553,51 @@ TEST_F(GameFileSwitchTest, RecoveryKeepsWhatWasPutInPlaceSince)
 }
 
 // Whatever else stands at the lock file's name, put there to switch the exclusion off or by
-// another copy's own means, is waited for like a holder, and named when the wait runs out.
+// another copy's own means, is waited for like a holder, named when the wait runs out, and
+// left as it was: another name of someone's file is neither written nor deleted.
 TEST_F(GameFileSwitchTest, LockFileNameTakenBySomethingElseIsWaitedFor)
 {
-    // A folder: anyone who can write the game folder can make one. (A read-only file would
-    // do as well on Windows, but Wine run as root opens it for writing all the same.)
-    Install20();
+    // (A read-only file would do as well on Windows, but Wine run as root opens it for
+    // writing all the same.)
+    TempFolder elsewhere;
+    const std::string othersFile = elsewhere / "someones.dat";
     const std::string lockName = LockFilePathFor(m_game / "");
-    ASSERT_TRUE(CreateDirectoryA(lockName.c_str(), nullptr));
-    int waits = 0;
-    try {
-        (void)SwitchTo(GameVersion::V20A, m_state.Game,
-                       {.turn = {.whileWaiting = [&](DWORD) { ++waits; }, .lockWaitMs = 200}});
-        ADD_FAILURE() << "switched past a folder at the lock's name";
-    } catch (const ESwitchBusy& busy) {
-        EXPECT_EQ(busy.TakenLockName(), lockName);
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+        std::function<void()> expectUntouched;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { return CreateDirectoryA(lockName.c_str(), nullptr) != FALSE; },
+         [&] { EXPECT_EQ(GetFileAttributesA(lockName.c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD{FILE_ATTRIBUTE_DIRECTORY}); }},
+        {"another name of a file elsewhere",
+         [&] {
+             WriteBytes(othersFile, "someone's");
+             return CreateHardLinkA(lockName.c_str(), othersFile.c_str(), nullptr) != FALSE;
+         },
+         [&] {
+             EXPECT_EQ(ReadBytes(lockName), "someone's");
+             EXPECT_EQ(ReadBytes(othersFile), "someone's");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install20();
+        ASSERT_TRUE(c.make());
+        int waits = 0;
+        try {
+            (void)SwitchTo(GameVersion::V20A, m_state.Game,
+                           {.turn = {.whileWaiting = [&](DWORD) { ++waits; }, .lockWaitMs = 200}});
+            ADD_FAILURE() << "switched past something else at the lock's name";
+        } catch (const ESwitchBusy& busy) {
+            EXPECT_EQ(busy.TakenLockName(), lockName);
+        }
+        EXPECT_GT(waits, 0);
+        EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
+        c.expectUntouched();
+        RemoveDirectoryA(lockName.c_str());
+        DeleteFileA(lockName.c_str());
     }
-    EXPECT_GT(waits, 0);
-    EXPECT_TRUE(HoldsBytes(m_game / "Empires2.exe", Entry(kPayload20Exe)));
-    EXPECT_EQ(GetFileAttributesA(lockName.c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD{FILE_ATTRIBUTE_DIRECTORY});
 }
 
 // Another copy of the program in the middle of its own switch (the elevated repeat, say):

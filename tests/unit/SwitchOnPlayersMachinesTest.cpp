@@ -179,6 +179,43 @@ protected:
     std::map<std::string, std::optional<std::string>> m_saved;
 };
 
+// A switch killed while it held the player's copy of on.ini aside: the next start puts it
+// back, as a failed switch would have; a copy that has come back since wins. While another
+// copy is switching, its copy aside is its own, and stays.
+TEST_F(VirtualStoreTest, CopySetAsideByAKilledSwitchGoesBack)
+{
+    const std::string aside = m_shadow + ".trobelin";
+    const std::string shadowFolder = m_shadow.substr(0, m_shadow.size() - 7);
+    struct Case {
+        const char* name;
+        std::optional<std::string> shadow;  // what stands at the copy's name meanwhile
+        bool isAnotherCopySwitching;
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {"killed with the copy aside", std::nullopt, false, {{"on.ini", "the player's"}}},
+        {"a copy has come back since", "newer", false, {{"on.ini", "newer"}}},
+        {"another copy is switching", std::nullopt, true, {{"on.ini.trobelin", "the player's"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(aside, "the player's");
+        DeleteFileA(m_shadow.c_str());
+        if (c.shadow)
+            WriteBytes(m_shadow, *c.shadow);
+        {
+            std::optional<HeldFile> otherCopy;
+            if (c.isAnotherCopySwitching) {
+                otherCopy.emplace(m_gameFolder, "--hold-switch-lock");
+                ASSERT_TRUE(otherCopy->IsHeld());
+            }
+            (void)OpenGameFolder(m_state.Game.Text());
+        }
+        EXPECT_TRUE(FolderHolds(shadowFolder, c.expected));
+        DeleteFileA(aside.c_str());
+    }
+}
+
 TEST_F(VirtualStoreTest, StaleCopyOfTheMarkerGoesWithEverySwitch)
 {
     const std::string expectedShadow = (m_profile / "Local\\VirtualStore") + m_gameFolder.substr(2) + "\\on.ini";
