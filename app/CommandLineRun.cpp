@@ -94,7 +94,9 @@ Outcome Switch(const CommandLineRequest& request)
         }
         return {kDoneExitCode, isConfirmed ? SwitchedText(request.version) : ""};
     } catch (const std::exception& failure) {
-        return {ExitCodeFor(failure), FailureText(failure), true};
+        // The repeat's message is read in the window's box, which asked for it.
+        return {ExitCodeFor(failure),
+                FailureText(failure, isElevatedRepeat ? FailureReader::Window : FailureReader::CommandLine), true};
     } catch (...) {
         return {kFailedExitCode, FailureText(nullptr), true};
     }
@@ -109,7 +111,7 @@ Outcome Restore(const CommandLineRequest& request)
             return {kFailedExitCode, kNothingToRestoreText};
         return {kDoneExitCode, RestoredText(restored)};
     } catch (const std::exception& failure) {
-        return {ExitCodeFor(failure), FailureText(failure), true};
+        return {ExitCodeFor(failure), FailureText(failure, FailureReader::CommandLine), true};
     } catch (...) {
         return {kFailedExitCode, FailureText(nullptr), true};
     }
@@ -240,7 +242,8 @@ int ExitCodeFor(const std::exception& failure)
         switch (static_cast<const EFCreateError&>(failure).Refusal()) {
         case FileRefusal::HeldByAnotherProgram: return kFileInUseExitCode;
         case FileRefusal::LackOfRights: return kNoRightsExitCode;
-        case FileRefusal::OwnRefusal:
+        case FileRefusal::ReadOnlyOnPurpose:
+        case FileRefusal::FolderInTheWay:
         case FileRefusal::Other: return kFailedExitCode;
         }
         return kFailedExitCode;

@@ -42,9 +42,9 @@ bool WaitFor(Condition condition, DWORD timeoutMs)
 
 // An error box's text for a failure: the program adds a full stop to a message ending in a
 // letter, as every one of these does.
-inline std::string ErrorShown(const std::exception& failure)
+inline std::string ErrorShown(const std::exception& failure, FailureReader reader = FailureReader::Window)
 {
-    return FailureText(failure) + ".";
+    return FailureText(failure, reader) + ".";
 }
 
 // How a run that is to show nothing ended.
