@@ -66,8 +66,8 @@ struct StartOptions {
 
 class ProgramUnderTest {
 public:
-    // Copies the program into programFolder and starts it there with currentFolder as its
-    // current directory.
+    // Copies the program into programFolder (unless the same program is there already) and
+    // starts it there with currentFolder as its current directory.
     ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder,
                      const StartOptions& options = {});
     ProgramUnderTest(const ProgramUnderTest&) = delete;
@@ -167,6 +167,9 @@ void SetProgramPath(const std::string& path);
 // library of the tests beside the program (tests/probe) that reads the program's window from
 // inside it; returns once it has ended. False, with the failure added, when it could not run.
 bool RunProbe(const std::string& libraryName, HWND window, const std::string& reportPath);
+
+// The application data folder (APPDATA) the programs the driver starts see: the run's own.
+std::string ProfileFolderOfPrograms();
 
 // The folder of the running driver, with its trailing backslash.
 std::string ProgramFolderOfThisProcessForTests();
