@@ -23,8 +23,10 @@ std::string ThenNextStep(std::string text, const std::string& step)
 constexpr char kCloseTheGameStep[] = "Puede que Age of Kings siga abierto, u otro programa tenga abierto el archivo: "
                                      "cierra el juego y prueba de nuevo";
 
-// A refusal for lack of rights: in the window the box offers the repeat (its question is the
-// step), or says how to start the program with the rights; a script is started again by the player.
+// A refusal for lack of rights. The window's offer box asks its question instead of a step;
+// its plain box (no offer: a restore, or the rights were there already) says how to start the
+// program with them; on the command line nobody could answer an offer, so the player runs
+// the batch file again as administrator.
 std::string LackOfRightsStep(FailureReader reader)
 {
     switch (reader) {
