@@ -139,7 +139,8 @@ TEST(FaultSweep, FullDriveKeepsTheOldExecutable)
     for (const MainWindowControlId button : {kVersion20AButtonId, kVersion20ButtonId}) {  // the second answers too
         app.Click(app.Control(button));
         const BoxContent error = app.AnswerBox();
-        EXPECT_EQ(error.text, "Stream write error.");
+        // The box's words of old, and what to do about a full disk.
+        EXPECT_EQ(error.text, ErrorShown(EWriteError()));
         EXPECT_TRUE(HoldsBytes(game.Exe(), old));
     }
     EXPECT_EQ(app.Close(), 0u);
