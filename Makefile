@@ -11,7 +11,7 @@ I686_TESTS := $(BUILD)/i686-tests
 JOBS  ?= $(shell nproc)
 export TROBELIN_BUILD := $(BUILD)
 
-.PHONY: all deps build build-i686 build-i686-tests build-x64 run test bench dist screenshot clean
+.PHONY: all deps build build-i686 build-i686-tests build-x64 run test bench dist screenshot box-screenshots clean
 
 all: build
 
@@ -70,6 +70,15 @@ dist: build-i686
 screenshot: build-i686
 	@scripts/screenshot $(I686)/Trobelin.exe docs/window.png 12
 	@scripts/screenshot $(I686)/Trobelin.exe docs/window-150.png 12 144
+
+# The error boxes of four failures, at 100 % and 150 % and in a prefix as Debian's Wine makes it.
+box-screenshots: build-i686
+	@for case in in-use read-only journal settings; do \
+	   scripts/box-screenshot $(I686)/Trobelin.exe $(BUILD)/box-screenshots/$$case-96.png $$case && \
+	   scripts/box-screenshot $(I686)/Trobelin.exe $(BUILD)/box-screenshots/$$case-144.png $$case 144 && \
+	   TROBELIN_WINEPREFIX=$(BUILD)/wineprefix-nofonts TROBELIN_WITHOUT_WINE_FONTS=1 \
+	     scripts/box-screenshot $(I686)/Trobelin.exe $(BUILD)/box-screenshots/$$case-debian-prefix.png $$case || exit 1; \
+	 done
 
 clean:
 	rm -rf $(BUILD)

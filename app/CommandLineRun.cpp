@@ -89,7 +89,9 @@ Outcome Switch(const CommandLineRequest& request)
             return {kFailedExitCode, kExeGoneAfterSwitchText, true};
         return {kDoneExitCode, SwitchedText(request.version)};
     } catch (const std::exception& failure) {
-        return {ExitCodeFor(failure), FailureText(failure), true};
+        // The repeat's message is read in the window's box, which asked for it.
+        return {ExitCodeFor(failure),
+                FailureText(failure, isElevatedRepeat ? FailureReader::Window : FailureReader::CommandLine), true};
     } catch (...) {
         return {kFailedExitCode, FailureText(nullptr), true};
     }
@@ -104,7 +106,7 @@ Outcome Restore(const CommandLineRequest& request)
             return {kFailedExitCode, kNothingToRestoreText};
         return {kDoneExitCode, RestoredText(restored)};
     } catch (const std::exception& failure) {
-        return {ExitCodeFor(failure), FailureText(failure), true};
+        return {ExitCodeFor(failure), FailureText(failure, FailureReader::CommandLine), true};
     } catch (...) {
         return {kFailedExitCode, FailureText(nullptr), true};
     }
@@ -235,7 +237,8 @@ int ExitCodeFor(const std::exception& failure)
         switch (static_cast<const EFCreateError&>(failure).Refusal()) {
         case FileRefusal::HeldByAnotherProgram: return kFileInUseExitCode;
         case FileRefusal::LackOfRights: return kNoRightsExitCode;
-        case FileRefusal::OwnRefusal:
+        case FileRefusal::ReadOnlyOnPurpose:
+        case FileRefusal::FolderInTheWay:
         case FileRefusal::Other: return kFailedExitCode;
         }
         return kFailedExitCode;

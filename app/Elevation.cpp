@@ -221,6 +221,6 @@ void OfferElevatedSwitch(const Exception& failure, GameVersion version, const Ga
 {
     // The folder of the game files, not the stored text again: a stored "C:\Juegos\AoK"
     // names the files "C:\Juegos\AoKEmpires2.exe", and "C:\Juegos\AoK\" would be another folder.
-    if (ErrorQuestionBox(FailureText(failure), ElevationQuestion(version)))
+    if (ErrorQuestionBox(FailureText(failure, FailureReader::ElevationOffer), ElevationQuestion(version)))
         RunElevatedSwitch(version, FolderOf(folder.ExePath()));
 }

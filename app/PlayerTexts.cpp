@@ -3,6 +3,7 @@
 
 #include "core/Errors.h"
 
+#include <windows.h>
 
 namespace {
 
@@ -11,45 +12,122 @@ std::string Quoted(const std::string& path)
     return "\"" + path + "\"";
 }
 
-std::string CreateFailureText(const EFCreateError& failure)
+// A sentence, then the next step as a sentence of its own; none when there is no step.
+std::string ThenNextStep(std::string text, const std::string& step)
 {
-    return "Cannot create file " + Quoted(failure.FullPath()) + ". " + SystemErrorText(failure.SystemError());
+    if (step.empty())
+        return text;
+    return text + (!text.empty() && text.back() == '.' ? " " : ". ") + step;
 }
 
-std::string JournalUnreadableText(const EJournalUnreadable& failure)
+constexpr char kCloseTheGameStep[] = "Puede que Age of Kings siga abierto, u otro programa tenga abierto el archivo: "
+                                     "cierra el juego y prueba de nuevo";
+
+// A refusal for lack of rights. The window's offer box asks its question instead of a step;
+// its plain box (no offer: a restore, or the rights were there already) says how to start the
+// program with them; on the command line nobody could answer an offer, so the player runs
+// the batch file again as administrator.
+std::string LackOfRightsStep(FailureReader reader)
 {
-    return "No se puede leer " + Quoted(failure.FullPath()) +
-           ", el registro de un cambio de versi\xf3n que qued\xf3 a medias. " + SystemErrorText(failure.SystemError()) +
-           ". Mientras no se pueda leer, Trobelin no cambia nada en la carpeta del juego";
+    switch (reader) {
+    case FailureReader::ElevationOffer: return {};
+    case FailureReader::Window:
+        return "Windows no deja escribir ah\xed con los permisos que tiene Trobelin: si no lo abriste como "
+               "administrador, \xe1" "brelo con el bot\xf3n derecho, \xab" "Ejecutar como administrador\xbb, y prueba de nuevo";
+    case FailureReader::CommandLine:
+        return "Windows no deja escribir ah\xed con los permisos que tiene Trobelin: ejecuta el .bat o el "
+               "s\xedmbolo del sistema como administrador (bot\xf3n derecho, \xab" "Ejecutar como administrador\xbb) "
+               "y prueba de nuevo";
+    }
+    return {};
+}
+
+// The next step for a system error code met on a file, where the code says it.
+std::string StepForSystemError(unsigned long systemError, FailureReader reader)
+{
+    switch (systemError) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return kCloseTheGameStep;
+    case ERROR_ACCESS_DENIED: return LackOfRightsStep(reader);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "El disco est\xe1 lleno: libera espacio en \xe9l y prueba de nuevo";
+    case ERROR_WRITE_PROTECT:
+        return "El disco est\xe1 protegido contra escritura: quita la protecci\xf3n y prueba de nuevo";
+    default: return {};
+    }
+}
+
+std::string StepForRefusal(const EFCreateError& failure, FailureReader reader)
+{
+    switch (failure.Refusal()) {
+    case FileRefusal::HeldByAnotherProgram: return kCloseTheGameStep;
+    case FileRefusal::LackOfRights: return LackOfRightsStep(reader);
+    case FileRefusal::ReadOnlyOnPurpose:
+        return "El archivo es de solo lectura y Trobelin no lo cambia: si quieres cambiarlo, qu\xedtale la marca "
+               "\xab" "Solo lectura\xbb en sus propiedades (bot\xf3n derecho, Propiedades) y prueba de nuevo";
+    case FileRefusal::FolderInTheWay:
+        return "En su lugar hay una carpeta con ese nombre: mu\xe9vela a otro sitio y prueba de nuevo";
+    case FileRefusal::Other: return StepForSystemError(failure.SystemError(), reader);
+    }
+    return {};
+}
+
+std::string CreateFailureText(const EFCreateError& failure, FailureReader reader)
+{
+    return ThenNextStep("Cannot create file " + Quoted(failure.FullPath()) + ". " + SystemErrorText(failure.SystemError()),
+                        StepForRefusal(failure, reader));
+}
+
+// A journal that is there but holds what no switch writes stays until the player moves it:
+// the next switch then writes every game file it needs again.
+std::string JournalUnreadableText(const EJournalUnreadable& failure, FailureReader reader)
+{
+    std::string step = StepForRefusal(failure, reader);
+    if (step.empty() && failure.Refusal() == FileRefusal::Other) {
+        step = "Mu\xe9velo a otra carpeta (gu\xe1rdalo, por si acaso) y vuelve a cambiar de versi\xf3n: el cambio "
+               "escribe de nuevo los archivos del juego";
+    }
+    return ThenNextStep("No se puede leer " + Quoted(failure.FullPath()) +
+                            ", el registro de un cambio de versi\xf3n que qued\xf3 a medias. " +
+                            SystemErrorText(failure.SystemError()) +
+                            ". Mientras no se pueda leer, Trobelin no cambia nada en la carpeta del juego",
+                        step);
 }
 
 std::string KeptNameTakenText(const EKeptNameTaken& failure)
 {
     return "Ya hay un archivo " + Quoted(failure.FullPath()) +
            " que no es de Trobelin. El cambio necesita ese nombre para guardar el archivo del juego mientras "
-           "lo sustituye: mu\xe9valo a otra carpeta o b\xf3rrelo y pruebe de nuevo";
+           "lo sustituye: mu\xe9velo a otra carpeta o b\xf3rralo y prueba de nuevo";
+}
+
+std::string DeleteFailureText(const EFDeleteError& failure, FailureReader reader)
+{
+    return ThenNextStep("No se puede borrar el archivo " + Quoted(failure.FullPath()) + ". " +
+                            SystemErrorText(failure.SystemError()),
+                        StepForSystemError(failure.SystemError(), reader));
 }
 
 std::string SwitchBusyText(const ESwitchBusy& failure)
 {
-    std::string text = "Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Pruebe de nuevo cuando termine";
+    std::string text = "Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Prueba de nuevo cuando termine";
     if (!failure.TakenLockName().empty()) {
         text += ".\rSi no hay otra copia de Trobelin abierta, " + Quoted(failure.TakenLockName()) +
-                " no es de Trobelin: mu\xe9valo a otra carpeta o b\xf3rrelo y pruebe de nuevo";
+                " no es de Trobelin: mu\xe9velo a otra carpeta o b\xf3rralo y prueba de nuevo";
     }
     return text;
 }
 
 // A switch that failed and could not put every file back: its own failure, then what that
 // left.
-std::string NotWholeText(const EGameFolderNotWhole& failure)
+std::string NotWholeText(const EGameFolderNotWhole& failure, FailureReader reader)
 {
-    std::string text = FailureText(nullptr);
+    std::string text = FailureText(nullptr, reader);
     try {
         if (failure.Cause())
             std::rethrow_exception(failure.Cause());
     } catch (const std::exception& cause) {
-        text = FailureText(cause);
+        text = FailureText(cause, reader);
     } catch (...) {
     }
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
@@ -73,28 +151,39 @@ std::string OtherNameRefusedText(const EOtherNameRefused& failure)
            "administrador Trobelin no cambia archivos con m\xe1s de un nombre";
 }
 
+// Beside the program and, where that folder refuses it, in the player's profile.
+std::string SettingsNotWrittenText(const EIniFileException& failure)
+{
+    std::string text = "Unable to write to " + failure.Path() + ". ";
+    if (!failure.ProfilePath().empty())
+        text += "Tampoco se puede guardar en tu perfil, en " + Quoted(failure.ProfilePath()) + ". ";
+    return text + "Copia Trobelin.exe en una carpeta en la que puedas escribir, como Documentos, y elige "
+                  "de nuevo la carpeta del juego";
+}
+
 // Each kind's words. The kind names the class, so each case may take the failure as it.
-std::string TextOf(const Exception& failure)
+std::string TextOf(const Exception& failure, FailureReader reader)
 {
     switch (failure.Kind()) {
     case FailureKind::EntryMissing:
-        return "Resource " + static_cast<const EResNotFound&>(failure).ResourceName() + " not found";
-    case FailureKind::FileNotCreated: return CreateFailureText(static_cast<const EFCreateError&>(failure));
-    case FailureKind::JournalUnreadable: return JournalUnreadableText(static_cast<const EJournalUnreadable&>(failure));
+        return "Resource " + static_cast<const EResNotFound&>(failure).ResourceName() +
+               " not found. Este Trobelin.exe est\xe1 da\xf1" "ado: desc\xe1rgalo de nuevo";
+    case FailureKind::FileNotCreated: return CreateFailureText(static_cast<const EFCreateError&>(failure), reader);
+    case FailureKind::JournalUnreadable:
+        return JournalUnreadableText(static_cast<const EJournalUnreadable&>(failure), reader);
     case FailureKind::KeptNameTaken: return KeptNameTakenText(static_cast<const EKeptNameTaken&>(failure));
-    case FailureKind::FileNotDeleted: {
-        const auto& deleted = static_cast<const EFDeleteError&>(failure);
-        return "No se puede borrar el archivo " + Quoted(deleted.FullPath()) + ". " +
-               SystemErrorText(deleted.SystemError());
-    }
+    case FailureKind::FileNotDeleted: return DeleteFailureText(static_cast<const EFDeleteError&>(failure), reader);
     case FailureKind::SwitchBusy: return SwitchBusyText(static_cast<const ESwitchBusy&>(failure));
-    case FailureKind::GameFolderNotWhole: return NotWholeText(static_cast<const EGameFolderNotWhole&>(failure));
+    case FailureKind::GameFolderNotWhole:
+        return NotWholeText(static_cast<const EGameFolderNotWhole&>(failure), reader);
     case FailureKind::LinkRefused: return LinkRefusedText(static_cast<const ELinkRefused&>(failure));
     case FailureKind::OtherNameRefused: return OtherNameRefusedText(static_cast<const EOtherNameRefused&>(failure));
     case FailureKind::NoGame: return kNoGameText;
-    case FailureKind::ShortWrite: return "Stream write error";
+    case FailureKind::ShortWrite:
+        return "Stream write error. No se ha podido escribir el archivo entero: comprueba que queda espacio en el "
+               "disco y prueba de nuevo";
     case FailureKind::SettingsNotWritten:
-        return "Unable to write to " + static_cast<const EIniFileException&>(failure).Path();
+        return SettingsNotWrittenText(static_cast<const EIniFileException&>(failure));
     case FailureKind::NoFolderDialog: return kNoFolderDialogText;
     }
     return failure.what();  // a kind out of range: only a corrupted object gets here
@@ -146,12 +235,12 @@ std::string CannotRepeatText(unsigned long systemError)
     return std::string(kCannotRepeatText) + ". " + SystemErrorText(systemError);
 }
 
-std::string FailureText(const std::exception* failure)
+std::string FailureText(const std::exception* failure, FailureReader reader)
 {
     if (!failure)
         return kUnexpectedFailureText;
     // Ours has a kind; anything else (the library's, the system's) is in its own words.
     if (const auto* ours = dynamic_cast<const Exception*>(failure))
-        return TextOf(*ours);
+        return TextOf(*ours, reader);
     return failure->what();
 }

@@ -59,18 +59,18 @@ inline constexpr char kHelpText[] =
     "     con /restore, nada que restaurar\r\n"
     "  2  argumentos incorrectos\r\n"
     "  4  la carpeta no tiene el juego\r\n"
-    "  5  un archivo est\xe1 abierto en el juego u otro programa: cierre el juego\r\n"
-    "  6  sin permisos para escribir: ejecute el .bat como administrador\r\n"
+    "  5  un archivo est\xe1 abierto en el juego u otro programa: cierra el juego\r\n"
+    "  6  sin permisos para escribir: ejecuta el .bat como administrador\r\n"
     "  7  otra copia de Trobelin est\xe1 cambiando el juego";
 
 // The repeat with administrator rights.
 inline constexpr char kCannotRepeatText[] = "No se puede repetir el cambio con permisos de administrador";
 inline constexpr char kRepeatLeftNoResultText[] =
-    "El cambio con permisos de administrador no ha dejado su resultado: compruebe la versi\xf3n del juego";
+    "El cambio con permisos de administrador no ha dejado su resultado: comprueba la versi\xf3n del juego";
 inline constexpr char kRepeatUnfinishedText[] = "El cambio con permisos de administrador no ha terminado";
 
 // A failure of no known type.
-inline constexpr char kUnexpectedFailureText[] = "Unexpected failure";
+inline constexpr char kUnexpectedFailureText[] = "Error inesperado: cierra Trobelin y vuelve a abrirlo";
 
 // "Cambiado a Empires 2.0B!"
 std::string SwitchedText(GameVersion version);
@@ -85,11 +85,18 @@ std::string ElevationQuestion(GameVersion version);
 std::string CannotRepeatForQuotesText(const std::string& folder);
 std::string CannotRepeatText(unsigned long systemError);
 
+// Where a failure is read, which decides the next step its text ends with.
+enum class FailureReader {
+    Window,          // the window's error box; the elevated repeat's outcome shows there too
+    ElevationOffer,  // the box that offers the repeat as administrator: its question is the next step
+    CommandLine,     // the console, a .bat's output, or the box of a command line run without a console
+};
+
 // The failure in the player's words: each of the core's kinds with what it is about and
-// the system's own text for its error code; any other failure with its own message. For
-// none (a failure of no known type), kUnexpectedFailureText.
-std::string FailureText(const std::exception* failure);
-inline std::string FailureText(const std::exception& failure)
+// the system's own text for its error code, then what to do about it; any other failure
+// with its own message. For none (a failure of no known type), kUnexpectedFailureText.
+std::string FailureText(const std::exception* failure, FailureReader reader = FailureReader::Window);
+inline std::string FailureText(const std::exception& failure, FailureReader reader = FailureReader::Window)
 {
-    return FailureText(&failure);
+    return FailureText(&failure, reader);
 }

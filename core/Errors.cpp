@@ -10,10 +10,8 @@ EResNotFound::EResNotFound(const std::string& resourceName)
 
 namespace {
 
-FileRefusal RefusalOf(unsigned long systemError, bool isOwnRefusal)
+FileRefusal RefusalOf(unsigned long systemError)
 {
-    if (isOwnRefusal)
-        return FileRefusal::OwnRefusal;
     switch (systemError) {
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
@@ -33,20 +31,24 @@ std::string Described(const char* kind, const std::string& path, unsigned long s
 
 }  // namespace
 
-EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemError, bool isOwnRefusal)
-    : Exception(FailureKind::FileNotCreated,
-                Described(isOwnRefusal ? "cannot create file, refused on purpose," : "cannot create file", fullPath,
-                          systemError)),
+EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemError)
+    : Exception(FailureKind::FileNotCreated, Described("cannot create file", fullPath, systemError)),
       m_fullPath(fullPath),
       m_systemError(systemError),
-      m_refusal(RefusalOf(systemError, isOwnRefusal)) {}
+      m_refusal(RefusalOf(systemError)) {}
+
+EFCreateError::EFCreateError(const std::string& fullPath, unsigned long systemError, FileRefusal ownRefusal)
+    : Exception(FailureKind::FileNotCreated, Described("cannot create file, refused on purpose,", fullPath, systemError)),
+      m_fullPath(fullPath),
+      m_systemError(systemError),
+      m_refusal(ownRefusal) {}
 
 EFCreateError::EFCreateError(FailureKind kind, const char* description, const std::string& fullPath,
                              unsigned long systemError)
     : Exception(kind, Described(description, fullPath, systemError)),
       m_fullPath(fullPath),
       m_systemError(systemError),
-      m_refusal(RefusalOf(systemError, false)) {}
+      m_refusal(RefusalOf(systemError)) {}
 
 EJournalUnreadable::EJournalUnreadable(const std::string& fullPath, unsigned long systemError)
     : EFCreateError(FailureKind::JournalUnreadable, "cannot read the journal", fullPath, systemError) {}
@@ -100,8 +102,11 @@ ENoFolderDialog::ENoFolderDialog() : Exception(FailureKind::NoFolderDialog, "the
 
 EWriteError::EWriteError() : Exception(FailureKind::ShortWrite, "fewer bytes written than asked") {}
 
-EIniFileException::EIniFileException(const std::string& path)
-    : Exception(FailureKind::SettingsNotWritten, "cannot write \"" + path + "\""), m_path(path) {}
+EIniFileException::EIniFileException(const std::string& path, std::string profilePath)
+    : Exception(FailureKind::SettingsNotWritten,
+                "cannot write \"" + path + "\"" + (profilePath.empty() ? "" : " nor \"" + profilePath + "\"")),
+      m_path(path),
+      m_profilePath(std::move(profilePath)) {}
 
 std::string SystemErrorText(unsigned long systemError, unsigned long languageId)
 {

@@ -50,17 +50,19 @@ private:
 enum class FileRefusal {
     HeldByAnotherProgram,  // a sharing or lock violation: close the other program
     LackOfRights,          // the system denied access: administrator rights may help
-    OwnRefusal,            // the program's own: a read-only bit set on purpose, a folder where a file belongs
+    ReadOnlyOnPurpose,     // the program's own: a read-only bit the player could clear, so set on purpose
+    FolderInTheWay,        // the program's own: a folder where a game file belongs
     Other,                 // a missing folder, a full disk, a name too long, ...
 };
 
 // A file of a switch (a game file, or one the switch keeps beside them: the journal, the
 // lock, a kept or prepared copy) could not be created or replaced. fullPath is the absolute
-// path. isOwnRefusal marks the program's own refusal, which reads as "access denied" like
-// the system's but which administrator rights would not change.
+// path. The program's own refusals (ownRefusal) read as "access denied" like the system's,
+// but administrator rights would not change them.
 class EFCreateError : public Exception {
 public:
-    EFCreateError(const std::string& fullPath, unsigned long systemError, bool isOwnRefusal = false);
+    EFCreateError(const std::string& fullPath, unsigned long systemError);
+    EFCreateError(const std::string& fullPath, unsigned long systemError, FileRefusal ownRefusal);
     unsigned long SystemError() const { return m_systemError; }
     FileRefusal Refusal() const { return m_refusal; }
     const std::string& FullPath() const { return m_fullPath; }
@@ -165,14 +167,18 @@ public:
     EWriteError();
 };
 
-// The settings file could not be written. path is the path as the program passed it.
+// The settings file could not be written. path is the path as the program passed it, the
+// one beside the program; profilePath the one in the user's profile that refused it too, or
+// "" when there was none to try.
 class EIniFileException : public Exception {
 public:
-    explicit EIniFileException(const std::string& path);
+    explicit EIniFileException(const std::string& path, std::string profilePath = {});
     const std::string& Path() const { return m_path; }
+    const std::string& ProfilePath() const { return m_profilePath; }
 
 private:
     std::string m_path;
+    std::string m_profilePath;
 };
 
 // The system's text for an error code, without trailing blanks, line breaks and full stops,

@@ -3,7 +3,7 @@
 
 #include "GameFolder.h"
 #include "InstallerRecord.h"
-#include "SettingsFile.h"
+#include "SettingsLocation.h"
 #include "win32/Paths.h"
 
 #include <windows.h>
@@ -37,8 +37,6 @@ bool UseChosenFolder(AppState& state, const std::string& folder)
     const GameFolder chosen = GameFolder::FromDirectory(state.ChosenFolder);
     if (!chosen.HoldsGame())
         return false;
-    SettingsFile settings(state.ProgramFolder + kSettingsFileName);
-    settings.Write(kSettingsSection, kSettingsKey, chosen.Text());
-    state.Game = OpenGameFolder(settings.Read(kSettingsSection, kSettingsKey, ""));
+    state.Game = OpenGameFolder(StoreGameFolder(SettingsLocationFor(state.ProgramFolder), chosen.Text()));
     return true;
 }

@@ -11,6 +11,7 @@ std::string FolderToBrowseFrom(AppState& state);
 
 // Then the folder the player chose (a cancel is no choice: the window changes nothing for it)
 // becomes the chosen folder. When it holds the game it is stored in aok.ini with its
-// separator, read back and opened as the start opens it (core/GameFolder.h), and the result
-// is true. Throws EIniFileException when aok.ini cannot be written; the stored folder stays.
+// separator (beside the program, or in the profile: core/SettingsLocation.h), read back and
+// opened as the start opens it (core/GameFolder.h), and the result is true. Throws
+// EIniFileException when aok.ini cannot be written; the stored folder stays.
 bool UseChosenFolder(AppState& state, const std::string& folder);

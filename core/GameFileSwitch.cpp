@@ -43,15 +43,16 @@ void CheckTarget(const PlannedFile& file, DWORD attributes)
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         if (file.IsRemoval())
             return;  // no file there to take away
-        throw EFCreateError(file.fullPath, ERROR_ACCESS_DENIED, true);
+        throw EFCreateError(file.fullPath, ERROR_ACCESS_DENIED, FileRefusal::FolderInTheWay);
     }
     // Replacing by rename would slip past a read-only target (and Wine run as root lets any
     // open for writing through), so the bit is checked here. The program clears it at start:
     // set now, it was set again on purpose if this user could clear it, and otherwise it
     // stays for lack of rights (a CD's file under Program Files), which an administrator has.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        const bool canChangeAttributes = SetFileAttributesA(file.Path().c_str(), attributes) != FALSE;
-        throw EFCreateError(file.fullPath, ERROR_ACCESS_DENIED, canChangeAttributes);
+        if (SetFileAttributesA(file.Path().c_str(), attributes))
+            throw EFCreateError(file.fullPath, ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose);
+        throw EFCreateError(file.fullPath, ERROR_ACCESS_DENIED);
     }
     if (file.IsRemoval())
         return;

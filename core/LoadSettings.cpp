@@ -1,7 +1,7 @@
 // LoadSettings.cpp: start-up reading of aok.ini.
 #include "LoadSettings.h"
 
-#include "SettingsFile.h"
+#include "SettingsLocation.h"
 
 #include <windows.h>
 
@@ -23,7 +23,7 @@ std::string ProgramFolderOfThisProcess()
 
 std::string StoredGameFolderText(const std::string& programFolder)
 {
-    return SettingsFile(programFolder + kSettingsFileName).Read(kSettingsSection, kSettingsKey, "");
+    return ReadStoredGameFolder(SettingsLocationFor(programFolder));
 }
 
 // A switch killed part-way is undone before the player sees the window.

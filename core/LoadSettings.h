@@ -7,8 +7,8 @@
 // The folder of the running executable, with its trailing backslash.
 std::string ProgramFolderOfThisProcess();
 
-// The game folder stored in aok.ini in programFolder, as stored; "" when none is or the file
-// cannot be read.
+// The game folder stored in the aok.ini of the program in programFolder (beside it, or in the
+// profile: core/SettingsLocation.h), as stored; "" when none is or the file cannot be read.
 std::string StoredGameFolderText(const std::string& programFolder);
 
 // Reads the stored game folder and opens it as every command does (core/GameFolder.h).

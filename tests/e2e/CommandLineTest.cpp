@@ -204,7 +204,8 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
 }
 
 // /? answers with the help and 0, whichever way a script writes it; a game that holds its
-// executable ends a switch with its own code, which tells a script to have the game closed.
+// executable ends a switch with its own code, which tells a script to have the game closed,
+// and a line that says so.
 TEST_F(CommandLineTest, HelpAndTheGameRunningAnswerAsScriptsNeed)
 {
     // As the console reads back: one row a line, the empty ones left out.
@@ -236,6 +237,7 @@ TEST_F(CommandLineTest, HelpAndTheGameRunningAnswerAsScriptsNeed)
     CloseHandle(game);
     EXPECT_EQ(ending.exitCode, 5u);
     EXPECT_EQ(ending.windowShown, "");
+    EXPECT_EQ(console.Text(), ErrorShown(EFCreateError(exe, ERROR_SHARING_VIOLATION), FailureReader::CommandLine) + "\n");
     EXPECT_EQ(ReadBytes(exe), "old game");
 }
 

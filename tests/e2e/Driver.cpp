@@ -121,6 +121,13 @@ std::string AnsiOf(const std::wstring& text)
 
 }  // namespace
 
+std::string ProfileFolderOfPrograms()
+{
+    char buffer[MAX_PATH * 4] = {};
+    const DWORD length = GetEnvironmentVariableA("APPDATA", buffer, sizeof buffer);
+    return length < sizeof buffer ? std::string(buffer, length) : std::string();
+}
+
 std::string ProgramFolderOfThisProcessForTests()
 {
     const std::string path = TrobelinPath();
@@ -196,7 +203,8 @@ ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::
                                    const StartOptions& options)
 {
     const std::string program = programFolder + "\\Trobelin.exe";
-    if (!CopyFileA(ProgramPath().c_str(), program.c_str(), FALSE)) {
+    // A copy put in place by the test (a folder it has made read-only since) is started as it is.
+    if (!CopyFileA(ProgramPath().c_str(), program.c_str(), FALSE) && ReadBytes(program) != ReadBytes(ProgramPath())) {
         ADD_FAILURE() << "cannot copy " << ProgramPath();
         return;
     }

@@ -42,9 +42,9 @@ bool WaitFor(Condition condition, DWORD timeoutMs)
 
 // An error box's text for a failure: the program adds a full stop to a message ending in a
 // letter, as every one of these does.
-inline std::string ErrorShown(const std::exception& failure)
+inline std::string ErrorShown(const std::exception& failure, FailureReader reader = FailureReader::Window)
 {
-    return FailureText(failure) + ".";
+    return FailureText(failure, reader) + ".";
 }
 
 // How a run that is to show nothing ended.
@@ -69,8 +69,8 @@ struct StartOptions {
 
 class ProgramUnderTest {
 public:
-    // Copies the program into programFolder and starts it there with currentFolder as its
-    // current directory.
+    // Copies the program into programFolder (unless the same program is there already) and
+    // starts it there with currentFolder as its current directory.
     ProgramUnderTest(const std::string& programFolder, const std::string& currentFolder,
                      const StartOptions& options = {});
     ProgramUnderTest(const ProgramUnderTest&) = delete;
@@ -170,6 +170,9 @@ void SetProgramPath(const std::string& path);
 // library of the tests beside the program (tests/probe) that reads the program's window from
 // inside it; returns once it has ended. False, with the failure added, when it could not run.
 bool RunProbe(const std::string& libraryName, HWND window, const std::string& reportPath);
+
+// The application data folder (APPDATA) the programs the driver starts see: the run's own.
+std::string ProfileFolderOfPrograms();
 
 // The folder of the running driver, with its trailing backslash.
 std::string ProgramFolderOfThisProcessForTests();

@@ -4,7 +4,9 @@
 // the whole run.
 #include "ChildProcesses.h"
 #include "Driver.h"
+#include "EnvironmentVariable.h"
 #include "ScreenDpi.h"
+#include "TempFolder.h"
 #include "WindowsVersion.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,10 @@ int main(int argc, char** argv)
     PutBackScreenDpi();  // a case killed while it had changed the DPI must not leave it so
     PutBackWindowsVersion();  // nor a run killed while it had the program see another version
     ::testing::InitGoogleTest(&argc, argv);
+    // The programs a case starts keep settings in a profile of this run's own (APPDATA), so
+    // that an aok.ini stored there is never read by the next case, nor left in the prefix.
+    const TempFolder profile;
+    const EnvironmentVariableScope appData("APPDATA", profile.Path());
     std::unique_ptr<ReportedWindowsVersion> windowsVersion;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--program=", 10) == 0)

@@ -6,6 +6,7 @@
 #include "Driver.h"
 
 #include "Files.h"
+#include "ReadOnlyMount.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,78 +14,6 @@
 #include "core/Errors.h"
 
 namespace {
-
-// The error a new file in the folder meets; 0 when it can be made (it is deleted again).
-DWORD CreationErrorIn(const std::string& folder)
-{
-    const std::string probe = folder + "\\probe.tmp";
-    const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return GetLastError();
-    CloseHandle(file);
-    DeleteFileA(probe.c_str());
-    return 0;
-}
-
-// Waits for a mount change to show; the Linux program may still be running, and under an
-// emulator on a busy machine it can take more than a few seconds.
-bool AwaitCreationError(const std::string& folder, DWORD expected)
-{
-    return WaitFor([&] { return CreationErrorIn(folder) == expected; }, 15000);
-}
-
-// target shows source's files, read-only to everyone, root too, until destroyed.
-class ReadOnlyMount {
-public:
-    ReadOnlyMount(const std::string& source, const std::string& target)
-        : m_windowsTarget(target), m_target(LinuxPathOf(target))
-    {
-        const std::string from = LinuxPathOf(source);
-        if (from.empty() || m_target.empty())
-            return;
-        WriteBytes(source + "\\mounted.mark", "");  // seen through the target while it is mounted
-        // A mount the last case could not take away (a file still open in it) goes first.
-        if (Exists(target + "\\mounted.mark"))
-            Unmount("-l");
-        // Wine now and then fails to start a Linux program on a busy machine: tried again.
-        for (int attempt = 0; attempt < 3 && !m_isReadOnly; ++attempt) {
-            if (attempt > 0)
-                Unmount("-l");
-            RunLinux("Z:\\bin\\mount --bind \"" + from + "\" \"" + m_target + "\"");
-            RunLinux("Z:\\bin\\mount -o remount,bind,ro \"" + m_target + "\"");
-            m_isMounted = true;
-            m_isReadOnly = AwaitCreationError(target, ERROR_ACCESS_DENIED);
-        }
-    }
-    ReadOnlyMount(const ReadOnlyMount&) = delete;
-    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
-    ~ReadOnlyMount()
-    {
-        if (!m_isMounted)
-            return;
-        // Only an empty folder may be removed afterwards, not the source's files through it.
-        if (!Unmount(""))
-            Unmount("-l");  // busy: detached now, gone once the last file in it is closed
-    }
-    bool IsReadOnly() const { return m_isReadOnly; }
-    bool MakeWritable() const
-    {
-        RunLinux("Z:\\bin\\mount -o remount,bind,rw \"" + m_target + "\"");
-        return AwaitCreationError(m_windowsTarget, 0);
-    }
-
-private:
-    bool Unmount(const std::string& options) const
-    {
-        RunLinux("Z:\\bin\\umount " + options + " \"" + m_target + "\"");
-        return WaitFor([&] { return !Exists(m_windowsTarget + "\\mounted.mark"); }, 5000);
-    }
-
-    std::string m_windowsTarget;
-    std::string m_target;
-    bool m_isMounted = false;
-    bool m_isReadOnly = false;
-};
 
 enum class BeforeAnswer { Nothing, MakeWritable, RemoveGameFolder };
 
@@ -108,7 +37,7 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
     const std::string source = root / "rw";
     const std::string mounted = root / "ro";
     const std::string game = mounted + "\\AoK";
-    const std::string refused = ErrorShown(EFCreateError(game + "\\Empires2.exe", ERROR_ACCESS_DENIED));
+    const EFCreateError refused(game + "\\Empires2.exe", ERROR_ACCESS_DENIED);
     const std::string noGame = ErrorShown(ENoGame());
     const Case cases[] = {
         {"administrator: nothing to offer", false, IDOK, BeforeAnswer::Nothing, "", nullptr},
@@ -173,9 +102,12 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         const BoxContent first = app.AnswerBox(60000, c.answer);
         EXPECT_TRUE(first.hasIcon);
         EXPECT_EQ(first.hasYesAndNo, c.isLimited);
-        const std::string firstRefusal =
-            c.isStoredWithoutBackslash ? ErrorShown(EFCreateError(game + "Empires2.exe", ERROR_ACCESS_DENIED)) : refused;
-        EXPECT_EQ(first.text, c.isLimited ? firstRefusal + "\r\r" + question : firstRefusal);
+        // The offer's question is its next step; an administrator, who has no offer, is told how
+        // to start the program with the rights.
+        const EFCreateError firstRefusal =
+            c.isStoredWithoutBackslash ? EFCreateError(game + "Empires2.exe", ERROR_ACCESS_DENIED) : refused;
+        EXPECT_EQ(first.text, c.isLimited ? FailureText(firstRefusal, FailureReader::ElevationOffer) + ".\r\r" + question
+                                          : ErrorShown(firstRefusal));
         if (c.outcome.empty()) {
             EXPECT_TRUE(app.HasNoBox(1500));
         } else {

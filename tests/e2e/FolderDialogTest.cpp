@@ -3,6 +3,7 @@
 
 #include "Files.h"
 #include "InstallerRegistry.h"
+#include "ReadOnlyMount.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,51 @@ TEST(FolderDialog, FolderNameWithSpanishLettersIsStoredAndSwitched)
     EXPECT_TRUE(HoldsBytes(game + "\\Empires2.exe", ProgramEntry("TESTFILE2")));
     EXPECT_EQ(ReadBytes(game + "\\on.ini"), "onon");
     EXPECT_EQ(app.Close(), 0u);
+}
+
+// A portable copy in a folder that refuses files (Program Files for a player, a read-only
+// share of a LAN) keeps the chosen folder in the player's profile and reads it from there at
+// the next start; an aok.ini beside the program, once there is one, wins.
+TEST(FolderDialog, ReadOnlyProgramFolderKeepsTheChoiceInTheProfile)
+{
+    TempFolder root;
+    const std::string source = root / "rw";
+    const std::string program = root / "Trobelin";
+    const std::string game = root / "AoK";
+    CreateDirectoryA(source.c_str(), nullptr);
+    CreateDirectoryA(program.c_str(), nullptr);
+    CreateDirectoryA(game.c_str(), nullptr);
+    WriteBytes(game + "\\empires2.exe", "game");
+    ASSERT_TRUE(CopyFileA(ProgramPath().c_str(), (source + "\\Trobelin.exe").c_str(), FALSE));
+    const std::string inProfile = ProfileFolderOfPrograms() + "\\Trobelin\\aok.ini";
+    ASSERT_FALSE(Exists(inProfile));
+    const ReadOnlyMount mount(source, program);
+    if (!mount.IsReadOnly())
+        GTEST_SKIP() << "a read-only bind mount needs root and Wine";
+    {
+        ProgramUnderTest app(program, program);
+        ASSERT_TRUE(app.MainWindow());
+        const HWND dialog = app.OpenFolderDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(app.AnswerFolderDialog(dialog, game).text, "Ruta actualizada");
+        EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), game + "\\");
+        EXPECT_EQ(app.Close(), 0u);
+    }
+    EXPECT_FALSE(Exists(program + "\\aok.ini"));
+    EXPECT_EQ(ReadBytes(inProfile), SettingsNaming(game));
+    {
+        ProgramUnderTest app(program, program);
+        ASSERT_TRUE(app.MainWindow());
+        EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), game + "\\");
+        EXPECT_EQ(app.Close(), 0u);
+    }
+    // Put beside the program by whoever may write there (seen through the mount).
+    WriteBytes(source + "\\aok.ini", "[Ruta]\r\nPath=" + root.Path() + "\\\r\n");
+    {
+        ProgramUnderTest app(program, program);
+        ASSERT_TRUE(app.MainWindow());
+        EXPECT_EQ(ProgramUnderTest::TextOf(app.PathBox()), root.Path() + "\\");
+        EXPECT_EQ(app.Close(), 0u);
+    }
+    DeleteFileA(inProfile.c_str());
 }

@@ -57,18 +57,26 @@ TEST(FaultSweep, EveryFaultKeepsTheGameWholeAndTheWindowWorking)
          [](Game& g) { return ErrorShown(EFCreateError(g.Exe(), ERROR_PATH_NOT_FOUND)); },
          [](Game& g) { CreateDirectoryA(g.folder.c_str(), nullptr); }},
         {"read-only target", [](Game& g) { SetFileAttributesA(g.Exe().c_str(), FILE_ATTRIBUTE_READONLY); },
-         [](Game& g) { return ErrorShown(EFCreateError(g.Exe(), ERROR_ACCESS_DENIED)); },
+         [](Game& g) { return ErrorShown(EFCreateError(g.Exe(), ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose)); },
          [](Game& g) { SetFileAttributesA(g.Exe().c_str(), FILE_ATTRIBUTE_NORMAL); }},
         {"target held open by the running game",
          [&](Game& g) { held = CreateFileA(g.Exe().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr); },
          [](Game& g) { return ErrorShown(EFCreateError(g.Exe(), ERROR_SHARING_VIOLATION)); },
          [&](Game&) { CloseHandle(held); }},
+        // Beside the program and in the profile: a folder in the file's place, a file in the
+        // profile folder's.
         {"unwritable aok.ini: a folder in its place", [](Game& g) {
              DeleteFileA((g.program / "aok.ini").c_str());
              CreateDirectoryA((g.program / "aok.ini").c_str(), nullptr);
+             WriteBytes(ProfileFolderOfPrograms() + "\\Trobelin", "");
          },
-         [](Game& g) { return ErrorShown(EIniFileException(g.program / "aok.ini")); },
-         [](Game& g) { RemoveDirectoryA((g.program / "aok.ini").c_str()); }},
+         [](Game& g) {
+             return ErrorShown(EIniFileException(g.program / "aok.ini", ProfileFolderOfPrograms() + "\\Trobelin\\aok.ini"));
+         },
+         [](Game& g) {
+             RemoveDirectoryA((g.program / "aok.ini").c_str());
+             DeleteFileA((ProfileFolderOfPrograms() + "\\Trobelin").c_str());
+         }},
     };
     int trials = 0, survived = 0;
     for (const Fault& fault : faults) {
@@ -131,7 +139,8 @@ TEST(FaultSweep, FullDriveKeepsTheOldExecutable)
     for (const MainWindowControlId button : {kVersion20AButtonId, kVersion20ButtonId}) {  // the second answers too
         app.Click(app.Control(button));
         const BoxContent error = app.AnswerBox();
-        EXPECT_EQ(error.text, "Stream write error.");
+        // The box's words of old, and what to do about a full disk.
+        EXPECT_EQ(error.text, ErrorShown(EWriteError()));
         EXPECT_TRUE(HoldsBytes(game.Exe(), old));
     }
     EXPECT_EQ(app.Close(), 0u);

@@ -130,7 +130,7 @@ TEST(CommandLine, EachFailureAScriptActsOnHasItsExitCode)
         {"the game running", std::make_exception_ptr(EFCreateError(exe, ERROR_SHARING_VIOLATION)), 5},
         {"a locked region", std::make_exception_ptr(EFCreateError(exe, ERROR_LOCK_VIOLATION)), 5},
         {"no rights", std::make_exception_ptr(EFCreateError(exe, ERROR_ACCESS_DENIED)), 6},
-        {"a read-only file", std::make_exception_ptr(EFCreateError(exe, ERROR_ACCESS_DENIED, true)), 1},
+        {"a read-only file", std::make_exception_ptr(EFCreateError(exe, ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose)), 1},
         {"on.ini held", std::make_exception_ptr(EFDeleteError(exe, ERROR_SHARING_VIOLATION)), 5},
         {"another copy switching", std::make_exception_ptr(ESwitchBusy()), 7},
         {"a full disk", std::make_exception_ptr(EFCreateError(exe, ERROR_DISK_FULL)), 1},

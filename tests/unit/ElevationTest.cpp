@@ -68,7 +68,7 @@ TEST(Elevation, OutcomeOfTheRepeatNeedsItsResult)
 {
     TempFolder folder;
     const std::string noResult = "El cambio con permisos de administrador no ha dejado su resultado: "
-                                 "compruebe la versi\xf3n del juego";
+                                 "comprueba la versi\xf3n del juego";
     struct Case { const char* name; DWORD exitCode; const char* result; bool isSwitched; std::string message; };
     const Case cases[] = {
         {"switched", 0, "Cambiado a Empires 2.0!", true, "Cambiado a Empires 2.0!"},

@@ -4,6 +4,7 @@
 #include "core/GameFolder.h"
 #include "core/FolderChoice.h"
 
+#include "EnvironmentVariable.h"
 #include "Files.h"
 #include "InstallerRegistry.h"
 #include "TempFolder.h"
@@ -44,6 +45,8 @@ protected:
 
     TempFolder m_program;
     TempFolder m_root;
+    TempFolder m_profile;  // the session's application data folder, for this test only
+    const EnvironmentVariableScope m_appData{"APPDATA", m_profile.Path()};
     AppState m_state;
 };
 
@@ -123,9 +126,11 @@ TEST_F(GameFolderTest, UnwritableSettingsFileKeepsTheOldPath)
     EXPECT_TRUE(Choose(m_state, m_root / "AoK").isStored);
     const AppState before = m_state;
 
-    // A folder in the file's place: Wine run as root would write a read-only file.
+    // A folder in the file's place, and a file in the place of the profile's folder: Wine
+    // run as root would write a read-only file.
     DeleteFileA((m_program / "aok.ini").c_str());
     CreateDirectoryA((m_program / "aok.ini").c_str(), nullptr);
+    WriteBytes(m_profile / "Trobelin", "");
     CreateDirectoryA((m_root / "AoK2").c_str(), nullptr);
     WriteBytes(m_root / "AoK2\\empires2.exe", "game");
     try {
@@ -133,6 +138,7 @@ TEST_F(GameFolderTest, UnwritableSettingsFileKeepsTheOldPath)
         ADD_FAILURE() << "no failure";
     } catch (const EIniFileException& failure) {
         EXPECT_EQ(failure.Path(), m_program / "aok.ini");
+        EXPECT_EQ(failure.ProfilePath(), m_profile / "Trobelin\\aok.ini");
     }
     EXPECT_EQ(m_state.Game.Text(), before.Game.Text());
     EXPECT_EQ(m_state.Game.ExePath(), before.Game.ExePath());

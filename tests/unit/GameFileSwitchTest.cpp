@@ -236,7 +236,7 @@ TEST_F(GameFileSwitchTest, ReplacedFileKeepsHiddenSystemAndArchive)
     WriteBytes(m_game / "age.dll", "old add-on");
     SetFileAttributesA((m_game / "age.dll").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(FailureOf(GameVersion::V20B, m_state.Game),
-              EFCreateError(m_game / "age.dll", ERROR_ACCESS_DENIED, true).what());
+              EFCreateError(m_game / "age.dll", ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose).what());
     EXPECT_EQ(ReadBytes(m_game / "age.dll"), "old add-on");
 }
 
@@ -875,24 +875,24 @@ TEST_F(GameFileSwitchTest, EachFaultStopsEveryVersionAndLeavesTheFolderAsItWas)
         {"executable mapped, 2.0B", Fault::ExecutableMapped, GameVersion::V20B,
          EFCreateError(exe, ERROR_ACCESS_DENIED).what()},
         {"executable read-only, 2.0", Fault::ExecutableReadOnly, GameVersion::V20,
-         EFCreateError(exe, ERROR_ACCESS_DENIED, true).what()},
+         EFCreateError(exe, ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose).what()},
         {"executable read-only, 2.0A", Fault::ExecutableReadOnly, GameVersion::V20A,
-         EFCreateError(exe, ERROR_ACCESS_DENIED, true).what()},
+         EFCreateError(exe, ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose).what()},
         {"executable read-only, 2.0B", Fault::ExecutableReadOnly, GameVersion::V20B,
-         EFCreateError(exe, ERROR_ACCESS_DENIED, true).what()},
+         EFCreateError(exe, ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose).what()},
         {"marker held, 2.0", Fault::MarkerHeld, GameVersion::V20, EFDeleteError(marker, ERROR_SHARING_VIOLATION).what()},
         {"marker held, 2.0A", Fault::MarkerHeld, GameVersion::V20A, EFDeleteError(marker, ERROR_SHARING_VIOLATION).what()},
         {"marker held, 2.0B", Fault::MarkerHeld, GameVersion::V20B, EFCreateError(marker, ERROR_SHARING_VIOLATION).what()},
         {"marker read-only, 2.0", Fault::MarkerReadOnly, GameVersion::V20,
-         EFCreateError(marker, ERROR_ACCESS_DENIED, true).what()},
+         EFCreateError(marker, ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose).what()},
         {"marker read-only, 2.0A", Fault::MarkerReadOnly, GameVersion::V20A,
-         EFCreateError(marker, ERROR_ACCESS_DENIED, true).what()},
+         EFCreateError(marker, ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose).what()},
         {"marker read-only, 2.0B", Fault::MarkerReadOnly, GameVersion::V20B,
-         EFCreateError(marker, ERROR_ACCESS_DENIED, true).what()},
+         EFCreateError(marker, ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose).what()},
         {"a folder named age.dll, 2.0", Fault::FolderNamedLikeTheAddOn, GameVersion::V20, switched},
         {"a folder named age.dll, 2.0A", Fault::FolderNamedLikeTheAddOn, GameVersion::V20A, switched},
         {"a folder named age.dll, 2.0B", Fault::FolderNamedLikeTheAddOn, GameVersion::V20B,
-         EFCreateError(addon, ERROR_ACCESS_DENIED, true).what()},
+         EFCreateError(addon, ERROR_ACCESS_DENIED, FileRefusal::FolderInTheWay).what()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

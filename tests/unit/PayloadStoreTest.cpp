@@ -28,9 +28,9 @@ std::string FailureOf(const char* name, const std::string& target)
     return "<no failure>";
 }
 
-std::string CreateErrorText(const std::string& fullPath, DWORD error, bool isOwnRefusal = false)
+std::string CreateErrorText(const std::string& fullPath, DWORD error)
 {
-    return EFCreateError(fullPath, error, isOwnRefusal).what();
+    return EFCreateError(fullPath, error).what();
 }
 
 class PayloadStoreTest : public ::testing::Test {
@@ -120,7 +120,7 @@ void ExpectRefusedWriteLeavesTheTargetAsItWas(const std::string& folderPath, Wri
     }
     const std::string failure = FailureOf(kPayload20aExe, target);
     game.reset();
-    const std::string expected = fault == WriteFault::ReadOnly   ? CreateErrorText(target, ERROR_ACCESS_DENIED, true)
+    const std::string expected = fault == WriteFault::ReadOnly   ? EFCreateError(target, ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose).what()
                                  : fault == WriteFault::HeldOpen ? CreateErrorText(target, ERROR_SHARING_VIOLATION)
                                                                  : std::string(EWriteError().what());
     EXPECT_EQ(failure, expected);
