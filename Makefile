@@ -1,17 +1,21 @@
 # Trobelin: `make run` and `make test` install what is missing, build and run.
 # Three builds: build/i686 is the shipped 32-bit Trobelin.exe, which the end-to-end tests drive;
 # build/x64 is the same sources for 64-bit Windows with the unit tests and the drivers;
-# build/i686-tests is the unit tests again in the shipped bitness (docs/build-and-tests.md).
+# build/i686-tests is the unit tests again in the shipped bitness; build/fuzz is the parsers of
+# what a player's programs can write, fuzzed on the host (docs/build-and-tests.md).
 ROOT  := $(abspath .)
 BUILD := $(ROOT)/build
 CACHE := $(ROOT)/.cache
 I686  := $(BUILD)/i686
 X64   := $(BUILD)/x64
 I686_TESTS := $(BUILD)/i686-tests
+FUZZ  := $(BUILD)/fuzz
+FUZZ_TARGETS := command_line journal
+FUZZ_SECONDS ?= 300
 JOBS  ?= $(shell nproc)
 export TROBELIN_BUILD := $(BUILD)
 
-.PHONY: all deps build build-i686 build-i686-tests build-x64 run test bench dist screenshot box-screenshots clean
+.PHONY: all deps build build-i686 build-i686-tests build-x64 build-fuzz run test fuzz bench dist screenshot box-screenshots clean
 
 all: build
 
@@ -37,12 +41,18 @@ build-i686-tests: deps
 	  -DJPEG_LIBRARY=$(CACHE)/libjpeg-i686/lib/libjpeg.a -DTROBELIN_TESTS=ON -DTROBELIN_WINE_BUILD=$(BUILD) >/dev/null
 	@cmake --build $(I686_TESTS) -j$(JOBS) --target unit_tests
 
-build-x64: deps build-i686 build-i686-tests
+# The parsers' fuzz targets, for this machine with clang, libFuzzer and the sanitizers; the x64
+# build's ctest replays their corpus (fuzz.replay.*).
+build-fuzz: deps
+	@cmake -S tests/fuzz -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	@cmake --build $(FUZZ) -j$(JOBS)
+
+build-x64: deps build-i686 build-i686-tests build-fuzz
 	@cmake -S . -B $(X64) -DCMAKE_TOOLCHAIN_FILE=$(ROOT)/cmake/x86_64-w64-mingw32.cmake \
 	  -DCMAKE_BUILD_TYPE=MinSizeRel -DJPEG_INCLUDE_DIR=$(CACHE)/libjpeg-x86_64/include \
 	  -DJPEG_LIBRARY=$(CACHE)/libjpeg-x86_64/lib/libjpeg.a -DTROBELIN_TESTS=ON \
 	  -DTROBELIN_WINE_BUILD=$(BUILD) -DTROBELIN_I686_EXE=$(I686)/Trobelin.exe \
-	  -DTROBELIN_I686_UNIT_TESTS=$(I686_TESTS)/unit_tests.exe >/dev/null
+	  -DTROBELIN_I686_UNIT_TESTS=$(I686_TESTS)/unit_tests.exe -DTROBELIN_FUZZ_BUILD=$(FUZZ) >/dev/null
 	@cmake --build $(X64) -j$(JOBS)
 	@cmake --build $(I686) -j$(JOBS) --target textfitprobe menuprobe plantedlibrary
 
@@ -55,6 +65,18 @@ run: build-i686
 
 test: build
 	@scripts/run-tests $(BUILD)
+
+# Each fuzz target for FUZZ_SECONDS, one after the other at the lowest priority. What it learns
+# goes to build/fuzz/corpus/<target>, beside the seeds in tests/fuzz/corpus/<target>; an input
+# that fails is saved as build/fuzz/findings/<target>/crash-..., and stops the run.
+fuzz: build-fuzz
+	@for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ)/corpus/$$target $(FUZZ)/findings/$$target && \
+	  echo "== $$target, $(FUZZ_SECONDS) s" && \
+	  nice -n 19 $(FUZZ)/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ)/findings/$$target/ $(FUZZ)/corpus/$$target tests/fuzz/corpus/$$target \
+	    || exit 1; \
+	done
 
 bench: build
 	@echo "== switching"; scripts/wine-run $(X64)/bench/switch_bench.exe

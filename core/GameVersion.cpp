@@ -1,4 +1,4 @@
-// GameVersion.cpp: the versions as one table, which switching, naming and reading back share.
+// GameVersion.cpp: each version's files as one table, which switching and reading back share.
 #include "GameVersion.h"
 
 #include "Errors.h"
@@ -38,14 +38,13 @@ constexpr VersionFile k20BFiles[] = {{&GameFolder::AddonPath, kPayloadAddon, tru
 
 struct VersionEntry {
     GameVersion version;
-    const char* name;
     std::span<const VersionFile> files;
 };
 
 constexpr VersionEntry kVersions[] = {
-    {GameVersion::V20, "2.0", k20Files},
-    {GameVersion::V20A, "2.0A", k20AFiles},
-    {GameVersion::V20B, "2.0B", k20BFiles},
+    {GameVersion::V20, k20Files},
+    {GameVersion::V20A, k20AFiles},
+    {GameVersion::V20B, k20BFiles},
 };
 
 const VersionEntry& EntryOf(GameVersion version)
@@ -81,19 +80,6 @@ private:
 };
 
 }  // namespace
-
-const char* NameOf(GameVersion version)
-{
-    return EntryOf(version).name;
-}
-
-std::optional<GameVersion> VersionNamed(const std::string& name)
-{
-    for (const VersionEntry& entry : kVersions)
-        if (lstrcmpiA(name.c_str(), entry.name) == 0)
-            return entry.version;
-    return std::nullopt;
-}
 
 bool SwitchTo(GameVersion version, const GameFolder& folder, const FolderAccess& access)
 {

@@ -1,19 +1,12 @@
-// GameVersion.h: the three versions a switch can install; each is its name and the game
-// files it writes or takes away.
+// GameVersion.h: the game files each version writes or takes away (its name is in
+// VersionNames.h), switching to it, and which one is in place.
 #pragma once
 #include "GameFolder.h"
 #include "SwitchLock.h"
+#include "VersionNames.h"
 
 #include <optional>
 #include <string>
-
-enum class GameVersion { V20, V20A, V20B };
-
-// "2.0", "2.0A" or "2.0B": the name the buttons and the command line use.
-const char* NameOf(GameVersion version);
-
-// The version a name stands for, letters in any case; nothing for any other text.
-std::optional<GameVersion> VersionNamed(const std::string& name);
 
 // Writes the version's files all or none, after finishing whatever a killed run left beside
 // any of the game files. True when the game's executable is there afterwards, which is

@@ -11,33 +11,12 @@
 
 namespace {
 
-// Names and entries are split by a character no file name may hold.
-constexpr char kEntrySeparator = '|';
-// A restore's row names the kept copy after another such character. A program that knows
-// no restore reads the whole line as one name, which is no game file, and refuses it.
-constexpr char kCopySeparator = '>';
-
 // The row's file as the journal names it: by name inside the journal's folder.
 std::string RecordedNameOf(const std::string& journalPath, const std::string& gameFilePath)
 {
     const std::string folder = FolderOf(journalPath);
     const bool isBeside = lstrcmpiA(FolderOf(gameFilePath).c_str(), folder.c_str()) == 0;
     return isBeside ? NameOf(gameFilePath) : gameFilePath;
-}
-
-// One line as WriteJournal writes it, with the file as the line names it; nothing for a
-// line of no row (zeros where a power cut lost the journal's bytes).
-std::optional<JournalRow> ParseLine(const std::string& line)
-{
-    if (line.size() < 3 || (line[0] != '0' && line[0] != '1') || line[1] != ' ')
-        return std::nullopt;
-    const size_t copySeparator = line.find(kCopySeparator);
-    const size_t separator = copySeparator != std::string::npos ? copySeparator : line.find(kEntrySeparator);
-    const std::string name = line.substr(2, separator == std::string::npos ? std::string::npos : separator - 2);
-    const std::string after = separator == std::string::npos ? std::string() : line.substr(separator + 1);
-    if (copySeparator != std::string::npos)
-        return JournalRow{name, line[0] == '1', "", after};
-    return JournalRow{name, line[0] == '1', after};
 }
 
 }  // namespace
@@ -49,18 +28,12 @@ std::string JournalPathFor(const std::string& gameFolder)
 
 bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>& rows)
 {
-    // "1 Empires2.exe|TESTFILE2" per line: whether the file existed, its name in the folder,
-    // and the entry written there; for a restore "1 Empires2.exe>Empires2.exe.2.bak", the
-    // kept copy beside it that is put there.
-    std::string text;
-    for (const JournalRow& row : rows) {
-        text.append(row.didExist ? "1 " : "0 ").append(RecordedNameOf(journalPath, row.gameFilePath));
-        if (!row.sourceCopyPath.empty())
-            text.append(1, kCopySeparator).append(NameOf(row.sourceCopyPath));
-        else if (!row.entryName.empty())
-            text.append(1, kEntrySeparator).append(row.entryName);
-        text.append("\r\n");
-    }
+    // A restore's kept copy lies beside its game file, and is recorded by its name.
+    std::vector<JournalRow> recorded;
+    for (const JournalRow& row : rows)
+        recorded.push_back({RecordedNameOf(journalPath, row.gameFilePath), row.didExist, row.entryName,
+                            row.sourceCopyPath.empty() ? "" : NameOf(row.sourceCopyPath)});
+    const std::string text = FormatJournalText(recorded);
     FileHandle file;
     // The last switch's journal may still be open in a scanner, its name not yet free.
     const DWORD openError = RetryWhileHeld({&journalPath}, [&] {
@@ -155,27 +128,19 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
     const std::optional<std::string> text = ReadJournalText(journalPath);
     if (!text)
         return std::nullopt;
+    const JournalText parsed = ParseJournalText(*text);
     std::vector<JournalRow> rows;
-    for (size_t start = 0; start < text->size();) {
-        // Every row ends in its line break. A last line without one was cut by a power cut
-        // before the journal reached the disk, and so before any game file was touched:
-        // there is nothing of it to undo.
-        const size_t end = text->find("\r\n", start);
-        if (end == std::string::npos) {
-            if (!IsCutBeforeAnyChange(knownGameFiles)) {
-                SetLastError(ERROR_INVALID_DATA);
-                return std::nullopt;
-            }
-            break;
-        }
-        const std::optional<JournalRow> recorded = ParseLine(text->substr(start, end - start));
-        start = end + 2;
-        if (!recorded)
-            continue;
-        const std::optional<JournalRow> row = TrustedRow(*recorded, journalPath, knownGameFiles);
+    for (const JournalRow& recorded : parsed.recordedRows) {
+        const std::optional<JournalRow> row = TrustedRow(recorded, journalPath, knownGameFiles);
         if (!row)
             return std::nullopt;
         rows.push_back(*row);
+    }
+    // A last line without its line break was cut by a power cut before the journal reached
+    // the disk, and so before any game file was touched: there is nothing of it to undo.
+    if (parsed.isLastLineCut && !IsCutBeforeAnyChange(knownGameFiles)) {
+        SetLastError(ERROR_INVALID_DATA);
+        return std::nullopt;
     }
     return rows;
 }

@@ -3,18 +3,13 @@
 // in place; while it exists the kept files hold the truth, and a clean-up puts them back
 // (core/SwitchRecovery.h).
 #pragma once
+#include "JournalText.h"
+
 #include <windows.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-struct JournalRow {
-    std::string gameFilePath;
-    bool didExist = false;  // false: the switch creates it, so going back removes it
-    std::string entryName;  // the entry the switch writes there; "" for a removal or a restore
-    std::string sourceCopyPath = {};  // a restore: the kept copy ("Empires2.exe.2.bak") it puts there
-};
 
 // One fixed name per game folder: "trobelin.jnl", no longer than "Empires2.exe".
 std::string JournalPathFor(const std::string& gameFolder);

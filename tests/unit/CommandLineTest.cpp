@@ -85,6 +85,10 @@ TEST(CommandLine, ArgumentsGiveTheirRequest)
         {"--help", Kind::Help, GameVersion::V20, ""},
         {"/? /version:2.0", Kind::Invalid, GameVersion::V20, ""},
         {"/versions:2.0", Kind::Invalid, GameVersion::V20, ""},
+        // Names are matched by their ASCII letters alone, whatever the system's sorting rules
+        // ignore (a soft hyphen, invisible in a pasted line): the name typed is the name meant.
+        {"/sta\xadtus", Kind::Invalid, GameVersion::V20, ""},
+        {"/version:2.0\xad" "B", Kind::Invalid, GameVersion::V20, ""},
     };
     for (const Case& c : cases) {
         const CommandLineRequest request = ParseCommandLine(c.arguments);
