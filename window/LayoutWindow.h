@@ -27,6 +27,7 @@ protected:
         Font fittedFont;  // a smaller size of it, where the system's face is too wide for the text
         Brush background;
         Picture picture;
+        std::wstring hint;  // the row's hint as the hint window reads it, for as long as the control lives
     };
 
     // Creates the window and every control of the layout, then runs the form's event.

@@ -443,7 +443,7 @@ TEST_F(CommandLineTest, ElevatedRunsWriteThroughNoLink)
             }
             EXPECT_EQ(app.WaitForExit(), 1u);
             if (isRepeat) {
-                EXPECT_EQ(ReadBytes(result), FailureText(ELinkRefused(c.refusedLink)));
+                EXPECT_EQ(ReadBytes(result), ResultFileBytes(FailureText(ELinkRefused(c.refusedLink))));
             }
             EXPECT_EQ(ReadBytes(realGame + "\\Empires2.exe"), "old game");
             EXPECT_EQ(ReadBytes(othersLock), "someone else's");
@@ -484,7 +484,7 @@ TEST_F(CommandLineTest, ElevatedRepeatChecksWhatItSwitchesAfterWaiting)
     CloseHandle(lock);
 
     EXPECT_EQ(app.WaitForExit(), 1u);
-    EXPECT_EQ(ReadBytes(result), FailureText(ELinkRefused(game)));
+    EXPECT_EQ(ReadBytes(result), ResultFileBytes(FailureText(ELinkRefused(game))));
     EXPECT_TRUE(FolderHolds(elsewhere.Path(), other));
     RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(game) + "\"");
 }
@@ -513,7 +513,7 @@ TEST_F(CommandLineTest, ElevatedRepeatChangesNoFileWithAnotherName)
         ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
         if (isElevated) {
             EXPECT_EQ(app.WaitForExit(), 1u);
-            EXPECT_EQ(ReadBytes(result), FailureText(EOtherNameRefused(exe)));
+            EXPECT_EQ(ReadBytes(result), ResultFileBytes(FailureText(EOtherNameRefused(exe))));
             EXPECT_TRUE(GetFileAttributesA(systemFile.c_str()) & FILE_ATTRIBUTE_READONLY);
             EXPECT_TRUE(FolderHolds(m_stored.Path(), {{"Empires2.exe", "old game"}}));
         } else {

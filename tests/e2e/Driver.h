@@ -4,6 +4,7 @@
 #pragma once
 #include "app/ControlIds.h"
 #include "app/PlayerTexts.h"
+#include "win32/WideText.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -40,11 +41,17 @@ bool WaitFor(Condition condition, DWORD timeoutMs)
     return true;
 }
 
-// An error box's text for a failure: the program adds a full stop to a message ending in a
-// letter, as every one of these does.
+// An error box's text for a failure, as the driver's A functions read it: the program adds a
+// full stop to a message ending in a letter, as every one of these does.
 inline std::string ErrorShown(const std::exception& failure, FailureReader reader = FailureReader::Window)
 {
-    return FailureText(failure, reader) + ".";
+    return AnsiFromWideMarked(FailureText(failure, reader) + L".");
+}
+
+// A message as the elevated repeat writes it into its result file: UTF-16, no mark.
+inline std::string ResultFileBytes(const std::wstring& message)
+{
+    return std::string(reinterpret_cast<const char*>(message.data()), message.size() * sizeof(wchar_t));
 }
 
 // How a run that is to show nothing ended.
@@ -56,6 +63,8 @@ struct WatchedExit {
 // How the program is started.
 struct StartOptions {
     std::string arguments;     // after the program's name
+    // Instead of arguments: what the ANSI code page may lack, passed on as the player typed it.
+    std::wstring wideArguments;
     bool isLimited = false;    // with a token that is not elevated, as a player's without UAC consent
     bool waitsForWindow = true;
     HANDLE output = nullptr;   // inheritable file or pipe handed to the program as its standard output
@@ -132,6 +141,8 @@ public:
 
     // The text of the program's hint window once it shows, or "" if none shows in time.
     std::string VisibleHint(DWORD timeoutMs) const;
+    // The hint window once it shows; null if none does in time.
+    HWND WaitForHint(DWORD timeoutMs) const;
 
     HANDLE Process() const { return m_process.hProcess; }
 
