@@ -18,14 +18,6 @@ namespace {
 // "Игры", Russian for "games": a folder name code page 1251 spells and 1252 does not.
 constexpr wchar_t kGamesFolder[] = L"\u0418\u0433\u0440\u044b";
 
-std::wstring WideTextOf(HWND window)
-{
-    wchar_t buffer[4096] = {};
-    // WM_GETTEXT is carried across processes, and to a Unicode window in UTF-16.
-    const LRESULT length = SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
-    return std::wstring(buffer, static_cast<size_t>(length));
-}
-
 // Waits for the program's message box, reads its text and presses its first button.
 std::wstring AnswerBoxWide(const ProgramUnderTest& app)
 {
@@ -34,7 +26,7 @@ std::wstring AnswerBoxWide(const ProgramUnderTest& app)
         ADD_FAILURE() << "no message box appeared";
         return {};
     }
-    const std::wstring text = WideTextOf(GetDlgItem(box, 0xFFFF));
+    const std::wstring text = ProgramUnderTest::WideTextOf(GetDlgItem(box, 0xFFFF));
     ProgramUnderTest::PressButton(box, GetDlgItem(box, IDOK) ? IDOK : IDYES);
     if (!WaitFor([&] { return !IsWindow(box); }, 10000))
         ADD_FAILURE() << "the message box did not close";
@@ -98,16 +90,18 @@ TEST_F(CodePageTest, EveryTextReadsAsWrittenWhateverTheCodePage)
 {
     ProgramUnderTest app(m_program.Path(), m_program.Path());
     ASSERT_TRUE(app.MainWindow());
-    EXPECT_EQ(WideTextOf(app.MainWindow()), L"Trobelin");
-    EXPECT_EQ(WideTextOf(app.Control(kVersion20AButtonId)), L"Version 2.0A");
-    EXPECT_EQ(WideTextOf(app.Control(kChooseFolderButtonId)), L"Cambiar");
-    EXPECT_EQ(WideTextOf(app.PathBox()), m_wideGame + L"\\");  // the stored folder, in 1251, shown whole
+    EXPECT_EQ(ProgramUnderTest::WideTextOf(app.MainWindow()), L"Trobelin");
+    EXPECT_EQ(ProgramUnderTest::WideTextOf(app.Control(kVersion20AButtonId)), L"Version 2.0A");
+    EXPECT_EQ(ProgramUnderTest::WideTextOf(app.Control(kChooseFolderButtonId)), L"Cambiar");
+    // The stored folder, in 1251, shown whole.
+    EXPECT_EQ(ProgramUnderTest::WideTextOf(app.PathBox()), m_wideGame + L"\\");
 
     app.Click(app.Control(kVersion20ButtonId));
     EXPECT_EQ(AnswerBoxWide(app), L"Cambiado a Empires 2.0!");
-    EXPECT_TRUE(WaitFor([&] { return WideTextOf(app.InstalledVersionLabel()) == L"Versi\u00f3n instalada: 2.0"; },
-                        10000))
-        << "label: " << AnsiFromWideMarked(WideTextOf(app.InstalledVersionLabel()));
+    const std::wstring installed = L"Versi\u00f3n instalada: 2.0";
+    std::wstring label;
+    WaitFor([&] { return (label = ProgramUnderTest::WideTextOf(app.InstalledVersionLabel())) == installed; }, 10000);
+    EXPECT_EQ(label, installed);
 
     // A box whose sentence holds a path: the program's words and the path each read right.
     ASSERT_TRUE(CreateDirectoryW((m_wideGame + L"\\Empires2.ex!").c_str(), nullptr));
@@ -118,13 +112,12 @@ TEST_F(CodePageTest, EveryTextReadsAsWrittenWhateverTheCodePage)
                   L"del juego mientras lo sustituye: mu\u00e9valo a otra carpeta o b\u00f3rrelo y pruebe de nuevo.");
     RemoveDirectoryW((m_wideGame + L"\\Empires2.ex!").c_str());
 
-    const HWND label = app.Control(kProgramVersionLabelId);
     RECT rect{};
-    GetWindowRect(label, &rect);
+    GetWindowRect(app.Control(kProgramVersionLabelId), &rect);
     SetCursorPos(rect.left + 3, rect.top + 3);
     SetCursorPos(rect.left + 5, rect.top + 5);
     const HWND hint = app.WaitForHint(2500);
-    EXPECT_EQ(hint ? WideTextOf(hint) : L"(no hint)", L"Versi\u00f3n 1.1 22-12-04");
+    EXPECT_EQ(hint ? ProgramUnderTest::WideTextOf(hint) : L"(no hint)", L"Versi\u00f3n 1.1 22-12-04");
     EXPECT_EQ(app.Close(), 0u);
 }
 

@@ -313,6 +313,14 @@ std::string ProgramUnderTest::TextOf(HWND window)
     return std::string(buffer, static_cast<size_t>(length));
 }
 
+std::wstring ProgramUnderTest::WideTextOf(HWND window)
+{
+    wchar_t buffer[4096] = {};
+    // Carried to a Unicode window in UTF-16, with no code page in between.
+    const LRESULT length = SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
+    return std::wstring(buffer, static_cast<size_t>(length));
+}
+
 void ProgramUnderTest::Click(HWND button) const
 {
     PostMessageA(button, BM_CLICK, 0, 0);

@@ -63,8 +63,6 @@ struct WatchedExit {
 // How the program is started.
 struct StartOptions {
     std::string arguments;     // after the program's name
-    // Instead of arguments: what the ANSI code page may lack, passed on as the player typed it.
-    std::wstring wideArguments;
     bool isLimited = false;    // with a token that is not elevated, as a player's without UAC consent
     bool waitsForWindow = true;
     HANDLE output = nullptr;   // inheritable file or pipe handed to the program as its standard output
@@ -74,6 +72,8 @@ struct StartOptions {
     // Its token judged as Windows judges it (TROBELIN_AS_ON_WINDOWS=1): under Wine the
     // administrator's token, which every process has, then counts as rights beyond the player's.
     bool judgesTokenAsOnWindows = false;
+    // Instead of arguments: what the ANSI code page may lack, passed on as the player typed it.
+    std::wstring wideArguments{};
 };
 
 class ProgramUnderTest {
@@ -96,6 +96,8 @@ public:
     // That label's text once it is awaited, or whatever it is after the time.
     std::string InstalledVersionShown(const std::string& awaited, DWORD timeoutMs = 10000) const;
     static std::string TextOf(HWND window);
+    // The same in UTF-16: what the player reads whatever the ANSI code page.
+    static std::wstring WideTextOf(HWND window);
 
     // Posts a click, so the driver is free while the program's handler runs.
     void Click(HWND button) const;
