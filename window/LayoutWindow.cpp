@@ -20,6 +20,7 @@
 namespace {
 
 constexpr char kScalableSansSerif[] = "Microsoft Sans Serif";
+constexpr char kDialogFace[] = "Tahoma";
 // The hints are made this long after the mouse first comes over the window: a window that
 // opens under the pointer is painted and answers first, and a hint waits half a second anyway.
 constexpr UINT_PTR kAddHintsTimer = 1;
@@ -54,6 +55,17 @@ bool IsBitmapFont(HFONT font)
     TEXTMETRICA metrics{};
     const BOOL isMeasured = GetTextMetricsA(screen.Get(), &metrics);
     return isMeasured && !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
+}
+
+// True when the font has the Western letters of the program's texts. A bitmap face has one
+// character set, and under another ANSI code page the system may hand out that code page's
+// drawing of the face (a Russian Windows's "MS Sans Serif" is Cyrillic), without the accents.
+bool HasWesternLetters(HFONT font)
+{
+    const WindowDc screen;
+    const SelectedObject selected(screen.Get(), font);
+    TEXTMETRICA metrics{};
+    return GetTextMetricsA(screen.Get(), &metrics) && metrics.tmCharSet == ANSI_CHARSET;
 }
 
 // Moves a window's frame into the primary screen's work area (the screen less the taskbar)
@@ -122,7 +134,7 @@ int LayoutWindow::Scale(int pixels) const
     return MulDiv(pixels, m_dpi, 96);
 }
 
-Font LayoutWindow::MakeFont(const LayoutRow& row) const
+Font LayoutWindow::MakeFont(const LayoutRow& row)
 {
     LOGFONTA font{};
     font.lfHeight = Scale(row.fontHeight);
@@ -137,6 +149,14 @@ Font LayoutWindow::MakeFont(const LayoutRow& row) const
     if (row.isItalic && IsBitmapFont(made.Get())) {
         lstrcpynA(font.lfFaceName, kScalableSansSerif, LF_FACESIZE);
         made = Font(CreateFontIndirectA(&font));
+    } else if (IsBitmapFont(made.Get()) && !HasWesternLetters(made.Get())) {
+        // The system's font substitutes send the face to its drawing for the ANSI code page,
+        // whatever character set is asked. Tahoma, the dialogs' face since Windows XP (Wine has
+        // its own), is scalable and has the letters of every European code page; it stands in
+        // for the designed face, a little wider, so its texts are fitted as a substitute's are.
+        lstrcpynA(font.lfFaceName, kDialogFace, LF_FACESIZE);
+        made = Font(CreateFontIndirectA(&font));
+        m_isFaceSubstituted[kDialogFace] = true;
     }
     return made;
 }

@@ -47,7 +47,7 @@ protected:
 
 private:
     void CreateControl(const LayoutRow& row);
-    Font MakeFont(const LayoutRow& row) const;
+    Font MakeFont(const LayoutRow& row);
     HFONT FontOf(const Control& control) const;
     TextBox TextBoxOf(const Control& control) const;
     bool IsSubstituted(HFONT font);
