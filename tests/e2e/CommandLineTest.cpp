@@ -364,7 +364,7 @@ TEST_F(CommandLineTest, ResultGoesOnlyIntoTheEmptyTemporaryFileItWasMadeFor)
         ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{arguments, false, false});
         EXPECT_EQ(app.WaitForExit(), c.isWritten ? 0u : 3u);
         if (c.isWritten) {
-            EXPECT_EQ(ReadBytes(result), "Cambiado a Empires 2.0!");
+            EXPECT_EQ(ReadBytes(result), ResultFileBytes(L"Cambiado a Empires 2.0!"));
         } else if (c.link == Link::None) {
             EXPECT_EQ(ReadBytes(result), c.before);
         }
@@ -559,7 +559,7 @@ TEST_F(CommandLineTest, ElevatedRepeatLeavesEveryProfileAlone)
         ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
         EXPECT_EQ(app.WaitForExit(), 0u);
     }
-    EXPECT_EQ(ReadBytes(result), "Cambiado a Empires 2.0!");
+    EXPECT_EQ(ReadBytes(result), ResultFileBytes(L"Cambiado a Empires 2.0!"));
     EXPECT_TRUE(HoldsBytes(game + "\\Empires2.exe", ProgramEntry("TESTFILE")));
     EXPECT_TRUE(FolderHolds(elsewhere.Path(), other));
     RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(storeTop + "\\AoK") + "\"");
