@@ -109,7 +109,7 @@ TEST_F(CodePageTest, EveryTextReadsAsWrittenWhateverTheCodePage)
     EXPECT_EQ(AnswerBoxWide(app),
               L"Ya hay un archivo \"" + m_wideGame +
                   L"\\Empires2.ex!\" que no es de Trobelin. El cambio necesita ese nombre para guardar el archivo "
-                  L"del juego mientras lo sustituye: mu\u00e9valo a otra carpeta o b\u00f3rrelo y pruebe de nuevo.");
+                  L"del juego mientras lo sustituye: mu\u00e9velo a otra carpeta o b\u00f3rralo y prueba de nuevo.");
     RemoveDirectoryW((m_wideGame + L"\\Empires2.ex!").c_str());
 
     RECT rect{};
