@@ -17,6 +17,7 @@
 #include "win32/Handles.h"
 #include "win32/LinkGuard.h"
 #include "win32/Paths.h"
+#include "win32/WideText.h"
 
 #include <windows.h>
 
@@ -27,7 +28,7 @@ namespace {
 
 struct Outcome {
     int exitCode = 0;
-    std::string message;  // Windows-1252; for a failure, as the error box receives it
+    std::wstring message;  // for a failure, as the error box receives it
     bool isFailure = false;  // shown as an error
 };
 
@@ -76,7 +77,7 @@ Outcome Switch(const CommandLineRequest& request)
 {
     const bool isElevatedRepeat = !request.resultFile.empty();
     if (isElevatedRepeat && request.folder.empty())
-        return {kUsageExitCode, kUsageText};
+        return {kUsageExitCode, WideFromWindows1252(kUsageText)};
     try {
         bool isConfirmed = false;
         if (isElevatedRepeat) {
@@ -86,7 +87,7 @@ Outcome Switch(const CommandLineRequest& request)
         }
         // No confirmation without the game's executable, and no silent success either.
         if (!isConfirmed)
-            return {kFailedExitCode, kExeGoneAfterSwitchText, true};
+            return {kFailedExitCode, WideFromWindows1252(kExeGoneAfterSwitchText), true};
         return {kDoneExitCode, SwitchedText(request.version)};
     } catch (const std::exception& failure) {
         // The repeat's message is read in the window's box, which asked for it.
@@ -103,7 +104,7 @@ Outcome Restore(const CommandLineRequest& request)
     try {
         const std::vector<std::string> restored = RestoreKeptCopies(OpenRequestedFolder(request));
         if (restored.empty())
-            return {kFailedExitCode, kNothingToRestoreText};
+            return {kFailedExitCode, WideFromWindows1252(kNothingToRestoreText)};
         return {kDoneExitCode, RestoredText(restored)};
     } catch (const std::exception& failure) {
         return {ExitCodeFor(failure), FailureText(failure, FailureReader::CommandLine), true};
@@ -118,7 +119,7 @@ Outcome Status(const CommandLineRequest& request)
 {
     const InstalledVersion version = ReadInstalledVersion(RequestedFolder(request));
     if (version == InstalledVersion::NoGame)
-        return {kNoGameExitCode, kNoGameText};
+        return {kNoGameExitCode, WideFromWindows1252(kNoGameText)};
     return {version == InstalledVersion::Unknown ? kFailedExitCode : kDoneExitCode, InstalledVersionText(version)};
 }
 
@@ -126,8 +127,9 @@ Outcome Status(const CommandLineRequest& request)
 // This process may run as administrator while the file sits in a folder the player's
 // programs can write: whatever has been put in its place (a link to a system file, another
 // name of one, a filled file) is not written. What was opened is checked on the handle,
-// so that nothing can be swapped in between a check and the write.
-bool WriteResultFile(const std::string& path, const std::string& message)
+// so that nothing can be swapped in between a check and the write. The message goes as
+// UTF-16 (little-endian, no mark): the asking program shows it as this one would have.
+bool WriteResultFile(const std::string& path, const std::wstring& message)
 {
     const std::string name = path.substr(path.find_last_of("\\/") + 1);
     const bool isTemporaryName = name.size() > 7 && _strnicmp(name.c_str(), "tro", 3) == 0 &&
@@ -142,10 +144,9 @@ bool WriteResultFile(const std::string& path, const std::string& message)
     const bool isPlainEmptyFile = !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
                                   info.nNumberOfLinks == 1 && info.nFileSizeHigh == 0 && info.nFileSizeLow == 0 &&
                                   IsReachedByItsOwnName(file.Get(), path);
+    const DWORD size = static_cast<DWORD>(message.size() * sizeof(wchar_t));
     DWORD written = 0;
-    return isPlainEmptyFile &&
-           WriteFile(file.Get(), message.data(), static_cast<DWORD>(message.size()), &written, nullptr) &&
-           written == message.size();
+    return isPlainEmptyFile && WriteFile(file.Get(), message.data(), size, &written, nullptr) && written == size;
 }
 
 // The console's code page, which "type" and the console's programs read a file in; the OEM
@@ -159,24 +160,12 @@ UINT ConsoleCodePage()
     return codePage ? codePage : GetOEMCP();
 }
 
-// Text of the program (ANSI code page) in another code page, through UTF-16.
-std::string Recode(const std::string& text, UINT codePage)
-{
-    const int wideLength = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), wideLength);
-    const int length = WideCharToMultiByte(codePage, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string recoded(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(codePage, 0, wide.data(), wideLength, recoded.data(), length, nullptr, nullptr);
-    return recoded;
-}
-
 // "Trobelin.exe /status > estado.txt", "| find" or "> NUL" in a batch file: the caller
 // handed this program a file, a pipe or a device as its standard output. A program of the
 // windows subsystem has one only then; a console handed on is written by its own calls
 // below. The line is written in the console's code page, as console programs write, so that
 // "type estado.txt" shows its accented letters right.
-bool WriteToRedirectedOutput(const std::string& line)
+bool WriteToRedirectedOutput(const std::wstring& line)
 {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!output || output == INVALID_HANDLE_VALUE)
@@ -188,7 +177,7 @@ bool WriteToRedirectedOutput(const std::string& line)
     const bool isDevice = type == FILE_TYPE_CHAR && !GetConsoleMode(output, &consoleMode);
     if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE && !isDevice)
         return false;
-    const std::string bytes = Recode(line + "\r\n", ConsoleCodePage());
+    const std::string bytes = BytesInCodePage(line + L"\r\n", ConsoleCodePage());
     DWORD written = 0;
     return WriteFile(output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();
@@ -198,7 +187,7 @@ bool WriteToRedirectedOutput(const std::string& line)
 // command prompt or batch file that started it, when there is one. Wine hands the console
 // on to such programs by itself (AttachConsole then fails with ERROR_ACCESS_DENIED), so the
 // console is used whenever CONOUT$ opens.
-bool WriteToParentConsole(const std::string& line)
+bool WriteToParentConsole(const std::wstring& line)
 {
     const bool isAttached = AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
     bool isWritten = false;
@@ -206,14 +195,15 @@ bool WriteToParentConsole(const std::string& line)
         FileHandle console(CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                        nullptr, OPEN_EXISTING, 0, nullptr));
         if (console.IsValid()) {
-            // Through UTF-16, so letters like "\xf3" show right whatever the console's code page.
-            const std::string text = line + "\r\n";
-            const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-            std::wstring wide(static_cast<size_t>(length), L'\0');
-            MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+            // In UTF-16, so letters like "\xf3" show right whatever the console's code page.
+            const std::wstring text = line + L"\r\n";
             DWORD written = 0;
-            isWritten = WriteConsoleW(console.Get(), wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) ||
-                        WriteFile(console.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+            isWritten = WriteConsoleW(console.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+            if (!isWritten) {  // a console that takes bytes only: in its own code page
+                const UINT codePage = GetConsoleOutputCP();
+                const std::string bytes = BytesInCodePage(text, codePage ? codePage : GetOEMCP());
+                isWritten = WriteFile(console.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+            }
         }
     }
     if (isAttached)
@@ -270,16 +260,20 @@ int ExitCodeFor(const std::exception& failure)
 
 int RunCommandLine(const CommandLineRequest& request)
 {
-    const Outcome outcome = request.kind == CommandLineRequest::Kind::Switch    ? Switch(request)
-                            : request.kind == CommandLineRequest::Kind::Status  ? Status(request)
-                            : request.kind == CommandLineRequest::Kind::Restore ? Restore(request)
-                            : request.kind == CommandLineRequest::Kind::Help    ? Outcome{kDoneExitCode, kHelpText}
-                                                                                : Outcome{kUsageExitCode, kUsageText};
+    const bool isFolderWithoutAnsiName = request.folder.find(kNoAnsiForm) != std::string::npos;
+    const Outcome outcome =
+        request.kind == CommandLineRequest::Kind::Invalid ? Outcome{kUsageExitCode, WideFromWindows1252(kUsageText)}
+        : request.kind == CommandLineRequest::Kind::Help  ? Outcome{kDoneExitCode, WideFromWindows1252(kHelpText)}
+        : isFolderWithoutAnsiName ? Outcome{kFailedExitCode, WideFromWindows1252(kFolderNameNotAnsiText), true}
+        : request.kind == CommandLineRequest::Kind::Switch  ? Switch(request)
+        : request.kind == CommandLineRequest::Kind::Status  ? Status(request)
+        : request.kind == CommandLineRequest::Kind::Restore ? Restore(request)
+                                                            : Outcome{kUsageExitCode, WideFromWindows1252(kUsageText)};
     if (!request.resultFile.empty())
         return WriteResultFile(request.resultFile, outcome.message) ? outcome.exitCode : kResultNotWrittenExitCode;
     if (outcome.message.empty())
         return outcome.exitCode;
-    const std::string line = outcome.isFailure ? ErrorBoxText(outcome.message) : outcome.message;
+    const std::wstring line = outcome.isFailure ? ErrorBoxText(outcome.message) : outcome.message;
     if (!WriteToRedirectedOutput(line) && !WriteToParentConsole(line)) {
         if (outcome.isFailure)
             ErrorBox(outcome.message);

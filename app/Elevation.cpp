@@ -17,6 +17,7 @@
 #include "win32/FileRetry.h"
 #include "win32/Handles.h"
 #include "win32/Paths.h"
+#include "win32/WideText.h"
 
 #include <windows.h>
 #include <winnetwk.h>
@@ -36,17 +37,17 @@ void WaitPumpingMessages(HANDLE process)
         PostQuitMessage(*quit);  // for the main loop, once this handler has returned
 }
 
-std::string ReadResultFile(const std::string& path)
+std::wstring ReadResultFile(const std::string& path)
 {
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid())
         return {};
-    char buffer[4096];
+    wchar_t buffer[4096];
     DWORD length = 0;
     if (!ReadFile(file.Get(), buffer, sizeof buffer, &length, nullptr))
         return {};
-    return std::string(buffer, length);
+    return std::wstring(buffer, length / sizeof(wchar_t));
 }
 
 // The game folder as an absolute path with its backslash: the second process starts in
@@ -99,7 +100,7 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
     char resultPath[MAX_PATH] = {};
     if (!shell.CanStartElevated() || !GetTempPathA(sizeof temporaryFolder, temporaryFolder) ||
         !GetTempFileNameA(temporaryFolder, "tro", 0, resultPath)) {
-        ErrorBox(kCannotRepeatText);
+        ErrorBox(WideFromWindows1252(kCannotRepeatText));
         return;
     }
     const std::string folder = UniversalPathOf(AbsoluteFolder(gameFolder));
@@ -209,10 +210,11 @@ std::string UniversalPathOf(const std::string& path)
 
 ElevatedOutcome ReadElevatedOutcome(unsigned long exitCode, const std::string& resultPath)
 {
-    const std::string message = ReadResultFile(resultPath);
+    const std::wstring message = ReadResultFile(resultPath);
     if (message.empty()) {
-        return {false, exitCode == 0 || exitCode == kResultNotWrittenExitCode ? kRepeatLeftNoResultText
-                                                                              : kRepeatUnfinishedText};
+        return {false, WideFromWindows1252(exitCode == 0 || exitCode == kResultNotWrittenExitCode
+                                               ? kRepeatLeftNoResultText
+                                               : kRepeatUnfinishedText)};
     }
     return {exitCode == 0, message};
 }

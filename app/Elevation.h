@@ -35,10 +35,10 @@ void OfferElevatedSwitch(const Exception& failure, GameVersion version, const Ga
 // other path as it is.
 std::string UniversalPathOf(const std::string& path);
 
-// What the second process left: its exit code and the message of its result file.
+// What the second process left: its exit code and the message of its result file (UTF-16).
 struct ElevatedOutcome {
     bool isSwitched = false;
-    std::string message;  // for the usual box; Windows-1252
+    std::wstring message;  // for the usual box
 };
 // A success counts only with its message: a process that ended with 0 but wrote no result
 // (it could not, or something else ran) is reported as such, never as a silent success.

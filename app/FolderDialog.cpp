@@ -1,4 +1,4 @@
-// FolderDialog.cpp: SHBrowseForFolderA, opened on the folder the program means.
+// FolderDialog.cpp: SHBrowseForFolderW, opened on the folder the program means.
 #include "FolderDialog.h"
 
 #include "PlayerTexts.h"
@@ -8,6 +8,7 @@
 #include "window/ShellLibrary.h"
 
 #include "core/Errors.h"
+#include "win32/WideText.h"
 
 #include <commctrl.h>
 
@@ -28,18 +29,18 @@ private:
 // The folder the dialog should open on, and the folder its tree has selected so far (from
 // its selection notices).
 struct Preselection {
-    std::string path;
-    std::string selected;
+    std::string path;  // ANSI code page, as the shell's names are found from it
+    std::wstring selected;
 };
 
 // The same folder, whatever the case and a trailing separator ("C:\AoK\" is "C:\aok").
-bool IsSameFolder(std::string first, std::string second)
+bool IsSameFolder(std::wstring first, std::wstring second)
 {
-    for (std::string* path : {&first, &second}) {
-        if (path->size() > 3 && (path->back() == '\\' || path->back() == '/'))
+    for (std::wstring* path : {&first, &second}) {
+        if (path->size() > 3 && (path->back() == L'\\' || path->back() == L'/'))
             path->pop_back();
     }
-    return !first.empty() && lstrcmpiA(first.c_str(), second.c_str()) == 0;
+    return !first.empty() && lstrcmpiW(first.c_str(), second.c_str()) == 0;
 }
 
 std::wstring TextOfTreeItem(HWND tree, HTREEITEM item)
@@ -58,7 +59,7 @@ std::wstring TextOfTreeItem(HWND tree, HTREEITEM item)
 // the way, and selects the last; false when a name is not there.
 bool SelectByNames(HWND dialog, const std::vector<std::wstring>& names)
 {
-    const HWND tree = FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr);
+    const HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
     HTREEITEM item = tree ? TreeView_GetChild(tree, TreeView_GetRoot(tree)) : nullptr;
     for (size_t depth = 0; depth < names.size(); ++depth) {
         while (item && TextOfTreeItem(tree, item) != names[depth])
@@ -84,10 +85,10 @@ void SelectPreselection(HWND dialog, Preselection& preselection)
 {
     const ItemIdList list = ItemIdListOf(preselection.path);
     if (list.Get())
-        SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(list.Get()));
+        SendMessageW(dialog, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(list.Get()));
     else  // a system without SHParseDisplayName
-        SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(preselection.path.c_str()));
-    if (!IsSameFolder(preselection.selected, preselection.path))
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(WideFromAnsi(preselection.path).c_str()));
+    if (!IsSameFolder(preselection.selected, WideFromAnsi(preselection.path)))
         SelectByNames(dialog, ShellNamesAlong(preselection.path));
 }
 
@@ -96,9 +97,9 @@ int CALLBACK OnDialogEvent(HWND dialog, UINT message, LPARAM itemIdList, LPARAM 
     auto* preselection = reinterpret_cast<Preselection*>(data);
     try {
         if (message == BFFM_SELCHANGED) {
-            char path[MAX_PATH] = {};
+            wchar_t path[MAX_PATH] = {};
             const auto list = reinterpret_cast<LPCITEMIDLIST>(itemIdList);
-            preselection->selected = list && ShellLibrary::Get().PathFromIdList(list, path) ? path : "";
+            preselection->selected = list && ShellLibrary::Get().PathFromIdList(list, path) ? path : L"";
         } else if (message == BFFM_INITIALIZED) {
             SelectPreselection(dialog, *preselection);
         }
@@ -110,37 +111,37 @@ int CALLBACK OnDialogEvent(HWND dialog, UINT message, LPARAM itemIdList, LPARAM 
 
 }  // namespace
 
-bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder)
+bool RunFolderDialog(HWND owner, const std::wstring& title, const std::string& openOn, std::wstring& chosen)
 {
     const ShellLibrary& shell = ShellLibrary::Get();
     // A dialog that cannot open is no answer from the player: it must not read as a cancel.
     if (!shell.CanBrowseForFolders())
         throw ENoFolderDialog();
-    char displayName[MAX_PATH] = {};
-    Preselection preselection{folder, {}};
+    wchar_t displayName[MAX_PATH] = {};
+    Preselection preselection{openOn, {}};
 
-    BROWSEINFOA browse{};
+    BROWSEINFOW browse{};
     browse.hwndOwner = owner;
     browse.pidlRoot = nullptr;
     browse.pszDisplayName = displayName;
     browse.lpszTitle = title.c_str();
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
-    if (!folder.empty()) {
+    if (!openOn.empty()) {
         browse.lpfn = OnDialogEvent;
         browse.lParam = reinterpret_cast<LPARAM>(&preselection);
     }
 
-    ItemIdList chosen;
+    ItemIdList answer;
     {
         DisabledWindows disabled;
         CriticalErrorsOff noPrompts;
-        *chosen.Put() = shell.BrowseForFolder(&browse);
+        *answer.Put() = shell.BrowseForFolder(&browse);
     }
-    if (!chosen.Get())
+    if (!answer.Get())
         return false;
-    char path[MAX_PATH] = {};
-    if (!shell.PathFromIdList(chosen.Get(), path))
+    wchar_t path[MAX_PATH] = {};
+    if (!shell.PathFromIdList(answer.Get(), path))
         return false;
-    folder = path;
+    chosen = path;
     return true;
 }

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// Shows the dialog with folder preselected when it is not empty. On confirm sets folder to
-// the chosen file-system path and returns true; on cancel, or a choice that is no file-system
-// folder, leaves it and returns false. Throws Exception when the system has no folder dialog.
-bool RunFolderDialog(HWND owner, const std::string& title, std::string& folder);
+// Shows the dialog with openOn (ANSI code page) preselected when it is not empty. On confirm
+// sets chosen to the chosen file-system path, as the player sees it, and returns true; on
+// cancel, or a choice that is no file-system folder, leaves it and returns false. Throws
+// Exception when the system has no folder dialog.
+bool RunFolderDialog(HWND owner, const std::wstring& title, const std::string& openOn, std::wstring& chosen);

@@ -10,6 +10,7 @@
 #include "window/Application.h"
 #include "window/Guarded.h"
 #include "window/MessageBoxes.h"
+#include "win32/WideText.h"
 
 #include "core/Errors.h"
 #include "core/FolderChoice.h"
@@ -18,6 +19,7 @@
 #include "core/KeptCopyRestore.h"
 #include "core/LoadSettings.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -86,7 +88,7 @@ void MainWindow::OnControlEvent(const LayoutRow& row)
 // and the label is filled right after.
 void MainWindow::OnFirstPaint()
 {
-    PostMessageA(Handle(), kShowInstalledVersion, 0, 0);
+    PostMessageW(Handle(), kShowInstalledVersion, 0, 0);
 }
 
 LRESULT MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -134,10 +136,17 @@ void MainWindow::OnChooseFolderClick()
 {
     bool isStored = false;
     try {
-        std::string folder = FolderToBrowseFrom(m_appState);
-        if (!RunFolderDialog(Handle(), kFolderDialogTitle, folder))
+        std::wstring chosen;
+        if (!RunFolderDialog(Handle(), WideFromWindows1252(kFolderDialogTitle), FolderToBrowseFrom(m_appState), chosen))
             return;  // a cancel chooses nothing, so nothing changes and nothing is said
-        isStored = UseChosenFolder(m_appState, folder);
+        // aok.ini and the file functions take the ANSI code page: a name it cannot spell
+        // would be stored, and switched, as another folder.
+        const std::optional<std::string> folder = AnsiFromWide(chosen);
+        if (!folder) {
+            InfoBox(WideFromWindows1252(kFolderNameNotAnsiText));
+            return;
+        }
+        isStored = UseChosenFolder(m_appState, *folder);
     } catch (...) {
         ShowInstalledVersion();
         throw;
@@ -145,12 +154,12 @@ void MainWindow::OnChooseFolderClick()
     if (isStored)
         ShowGamePath(m_appState.Game.Text());
     ShowInstalledVersion();
-    InfoBox(isStored ? kFolderStoredText : kNoGameText);
+    InfoBox(WideFromWindows1252(isStored ? kFolderStoredText : kNoGameText));
 }
 
 void MainWindow::OnWebsiteClick() { OpenAddress(kWebSiteAddress); }
 void MainWindow::OnForumClick() { OpenAddress(kForumAddress); }
-void MainWindow::OnAboutClick() { InfoBox(kAboutText); }
+void MainWindow::OnAboutClick() { InfoBox(WideFromWindows1252(kAboutText)); }
 
 // As a switch: the label shows what the folder holds afterwards, also after a failure, whose
 // error box is the usual one. No administrator repeat is offered: that repeat only switches.
@@ -162,15 +171,15 @@ void MainWindow::OnRestoreClick()
     if (failure)
         RunGuarded([&] { std::rethrow_exception(failure); });
     else
-        InfoBox(restored.empty() ? kNothingToRestoreText : RestoredText(restored));
+        InfoBox(restored.empty() ? WideFromWindows1252(kNothingToRestoreText) : RestoredText(restored));
     QuitIfAskedWhileWaiting();
 }
 
 void MainWindow::AddRestoreItem()
 {
     const HMENU menu = GetSystemMenu(Handle(), FALSE);
-    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING | MF_GRAYED, kRestoreCommand, kRestoreItemText);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | MF_GRAYED, kRestoreCommand, WideFromWindows1252(kRestoreItemText).c_str());
 }
 
 void MainWindow::EnableRestoreItem()
@@ -244,7 +253,7 @@ void MainWindow::WaitForOtherCopy(unsigned long waitedMs)
 
     if (waitedMs >= kWaitNoticeAfterMs && !m_isShowingWait) {
         m_isShowingWait = true;
-        SetWindowTextA(Handle(), kWaitingCaption);
+        SetWindowTextW(Handle(), WideFromWindows1252(kWaitingCaption).c_str());
     }
     Application::DispatchPendingMessages(m_quitWhileWaiting);
 }
@@ -260,14 +269,14 @@ void MainWindow::PutBackAfterWaiting()
     m_waitingWindows.reset();
     if (m_isShowingWait) {
         m_isShowingWait = false;
-        SetWindowTextA(Handle(), Layout().form.text.c_str());
+        SetWindowTextW(Handle(), WideFromWindows1252(Layout().form.text).c_str());
     }
 }
 
-void MainWindow::ShowGamePath(const std::string& text)
+void MainWindow::ShowGamePath(const std::string& path)
 {
     if (const Control* box = FindControl(kPathBoxId))
-        SetWindowTextA(box->window, text.c_str());
+        SetWindowTextW(box->window, WideFromAnsi(path).c_str());
 }
 
 // After every look at the folder (start, "Cambiar", each switch or restore) the restore item
@@ -275,7 +284,7 @@ void MainWindow::ShowGamePath(const std::string& text)
 void MainWindow::ShowInstalledVersion()
 {
     if (Control* label = FindControl(kInstalledVersionLabelId)) {
-        SetWindowTextA(label->window, InstalledVersionText(ReadInstalledVersion(m_appState.Game)).c_str());
+        SetWindowTextW(label->window, InstalledVersionText(ReadInstalledVersion(m_appState.Game)).c_str());
         FitText(*label);
     }
     EnableRestoreItem();

@@ -44,7 +44,7 @@ private:
     std::exception_ptr RunWaitingCommand(const std::function<void(const WaitingFunction&)>& command);
     void ShowSwitchFailure(const std::exception_ptr& failure, GameVersion version);
     void ShowInstalledVersion();
-    void ShowGamePath(const std::string& text);
+    void ShowGamePath(const std::string& path);  // in the ANSI code page
     void AddRestoreItem();
     void EnableRestoreItem();
 

@@ -2,22 +2,36 @@
 #include "PlayerTexts.h"
 
 #include "core/Errors.h"
+#include "win32/WideText.h"
 
 #include <windows.h>
 
 namespace {
 
-std::string Quoted(const std::string& path)
+// A sentence is put together from the program's words (Windows-1252) and the names of files
+// and the system's texts (the ANSI code page), each read in its own code page.
+std::wstring W(std::string_view windows1252)
 {
-    return "\"" + path + "\"";
+    return WideFromWindows1252(windows1252);
 }
 
-// A sentence, then the next step as a sentence of its own; none when there is no step.
-std::string ThenNextStep(std::string text, const std::string& step)
+std::wstring Quoted(const std::string& path)
+{
+    return L"\"" + WideFromAnsi(path) + L"\"";
+}
+
+std::wstring SystemText(unsigned long systemError)
+{
+    return WideFromAnsi(SystemErrorText(systemError));
+}
+
+// A sentence, then the next step (Windows-1252) as a sentence of its own; none when there is
+// no step.
+std::wstring ThenNextStep(std::wstring text, const std::string& step)
 {
     if (step.empty())
         return text;
-    return text + (!text.empty() && text.back() == '.' ? " " : ". ") + step;
+    return text + (!text.empty() && text.back() == L'.' ? L" " : L". ") + W(step);
 }
 
 constexpr char kCloseTheGameStep[] = "Puede que Age of Kings siga abierto, u otro programa tenga abierto el archivo: "
@@ -72,57 +86,59 @@ std::string StepForRefusal(const EFCreateError& failure, FailureReader reader)
     return {};
 }
 
-std::string CreateFailureText(const EFCreateError& failure, FailureReader reader)
+std::wstring CreateFailureText(const EFCreateError& failure, FailureReader reader)
 {
-    return ThenNextStep("Cannot create file " + Quoted(failure.FullPath()) + ". " + SystemErrorText(failure.SystemError()),
+    return ThenNextStep(W("Cannot create file ") + Quoted(failure.FullPath()) + W(". ") +
+                            SystemText(failure.SystemError()),
                         StepForRefusal(failure, reader));
 }
 
 // A journal that is there but holds what no switch writes stays until the player moves it:
 // the next switch then writes every game file it needs again.
-std::string JournalUnreadableText(const EJournalUnreadable& failure, FailureReader reader)
+std::wstring JournalUnreadableText(const EJournalUnreadable& failure, FailureReader reader)
 {
     std::string step = StepForRefusal(failure, reader);
     if (step.empty() && failure.Refusal() == FileRefusal::Other) {
         step = "Mu\xe9velo a otra carpeta (gu\xe1rdalo, por si acaso) y vuelve a cambiar de versi\xf3n: el cambio "
                "escribe de nuevo los archivos del juego";
     }
-    return ThenNextStep("No se puede leer " + Quoted(failure.FullPath()) +
-                            ", el registro de un cambio de versi\xf3n que qued\xf3 a medias. " +
-                            SystemErrorText(failure.SystemError()) +
-                            ". Mientras no se pueda leer, Trobelin no cambia nada en la carpeta del juego",
+    return ThenNextStep(W("No se puede leer ") + Quoted(failure.FullPath()) +
+                            W(", el registro de un cambio de versi\xf3n que qued\xf3 a medias. ") +
+                            SystemText(failure.SystemError()) +
+                            W(". Mientras no se pueda leer, Trobelin no cambia nada en la carpeta del juego"),
                         step);
 }
 
-std::string KeptNameTakenText(const EKeptNameTaken& failure)
+std::wstring KeptNameTakenText(const EKeptNameTaken& failure)
 {
-    return "Ya hay un archivo " + Quoted(failure.FullPath()) +
-           " que no es de Trobelin. El cambio necesita ese nombre para guardar el archivo del juego mientras "
-           "lo sustituye: mu\xe9velo a otra carpeta o b\xf3rralo y prueba de nuevo";
+    return W("Ya hay un archivo ") + Quoted(failure.FullPath()) +
+           W(" que no es de Trobelin. El cambio necesita ese nombre para guardar el archivo del juego mientras "
+             "lo sustituye: mu\xe9velo a otra carpeta o b\xf3rralo y prueba de nuevo");
 }
 
-std::string DeleteFailureText(const EFDeleteError& failure, FailureReader reader)
+std::wstring DeleteFailureText(const EFDeleteError& failure, FailureReader reader)
 {
-    return ThenNextStep("No se puede borrar el archivo " + Quoted(failure.FullPath()) + ". " +
-                            SystemErrorText(failure.SystemError()),
+    return ThenNextStep(W("No se puede borrar el archivo ") + Quoted(failure.FullPath()) + W(". ") +
+                            SystemText(failure.SystemError()),
                         StepForSystemError(failure.SystemError(), reader));
 }
 
-std::string SwitchBusyText(const ESwitchBusy& failure)
+std::wstring SwitchBusyText(const ESwitchBusy& failure)
 {
-    std::string text = "Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Prueba de nuevo cuando termine";
+    std::wstring text =
+        W("Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Prueba de nuevo cuando termine");
     if (!failure.TakenLockName().empty()) {
-        text += ".\rSi no hay otra copia de Trobelin abierta, " + Quoted(failure.TakenLockName()) +
-                " no es de Trobelin: mu\xe9velo a otra carpeta o b\xf3rralo y prueba de nuevo";
+        text += W(".\rSi no hay otra copia de Trobelin abierta, ") + Quoted(failure.TakenLockName()) +
+                W(" no es de Trobelin: mu\xe9velo a otra carpeta o b\xf3rralo y prueba de nuevo");
     }
     return text;
 }
 
 // A switch that failed and could not put every file back: its own failure, then what that
 // left.
-std::string NotWholeText(const EGameFolderNotWhole& failure, FailureReader reader)
+std::wstring NotWholeText(const EGameFolderNotWhole& failure, FailureReader reader)
 {
-    std::string text = FailureText(nullptr, reader);
+    std::wstring text = FailureText(nullptr, reader);
     try {
         if (failure.Cause())
             std::rethrow_exception(failure.Cause());
@@ -130,44 +146,44 @@ std::string NotWholeText(const EGameFolderNotWhole& failure, FailureReader reade
         text = FailureText(cause, reader);
     } catch (...) {
     }
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        text += '.';
-    return text + "\rNo se han podido devolver todos los archivos: la carpeta del juego no est\xe1 completa. "
-                  "Trobelin la dejar\xe1 como estaba la pr\xf3xima vez que se abra";
+    if (!text.empty() && text.back() > L'.')
+        text += L'.';
+    return text + W("\rNo se han podido devolver todos los archivos: la carpeta del juego no est\xe1 completa. "
+                    "Trobelin la dejar\xe1 como estaba la pr\xf3xima vez que se abra");
 }
 
 // The refusals of an elevated run on paths others could change.
-std::string LinkRefusedText(const ELinkRefused& failure)
+std::wstring LinkRefusedText(const ELinkRefused& failure)
 {
     return Quoted(failure.LinkPath()) +
-           " es un enlace que lleva a otro sitio. Con permisos de administrador Trobelin no escribe a "
-           "trav\xe9s de enlaces que otros programas pueden cambiar";
+           W(" es un enlace que lleva a otro sitio. Con permisos de administrador Trobelin no escribe a "
+             "trav\xe9s de enlaces que otros programas pueden cambiar");
 }
 
-std::string OtherNameRefusedText(const EOtherNameRefused& failure)
+std::wstring OtherNameRefusedText(const EOtherNameRefused& failure)
 {
     return Quoted(failure.FilePath()) +
-           " tiene tambi\xe9n otro nombre, que puede estar fuera de la carpeta del juego. Con permisos de "
-           "administrador Trobelin no cambia archivos con m\xe1s de un nombre";
+           W(" tiene tambi\xe9n otro nombre, que puede estar fuera de la carpeta del juego. Con permisos de "
+             "administrador Trobelin no cambia archivos con m\xe1s de un nombre");
 }
 
 // Beside the program and, where that folder refuses it, in the player's profile.
-std::string SettingsNotWrittenText(const EIniFileException& failure)
+std::wstring SettingsNotWrittenText(const EIniFileException& failure)
 {
-    std::string text = "Unable to write to " + failure.Path() + ". ";
+    std::wstring text = W("Unable to write to ") + WideFromAnsi(failure.Path()) + W(". ");
     if (!failure.ProfilePath().empty())
-        text += "Tampoco se puede guardar en tu perfil, en " + Quoted(failure.ProfilePath()) + ". ";
-    return text + "Copia Trobelin.exe en una carpeta en la que puedas escribir, como Documentos, y elige "
-                  "de nuevo la carpeta del juego";
+        text += W("Tampoco se puede guardar en tu perfil, en ") + Quoted(failure.ProfilePath()) + W(". ");
+    return text + W("Copia Trobelin.exe en una carpeta en la que puedas escribir, como Documentos, y elige "
+                    "de nuevo la carpeta del juego");
 }
 
 // Each kind's words. The kind names the class, so each case may take the failure as it.
-std::string TextOf(const Exception& failure, FailureReader reader)
+std::wstring TextOf(const Exception& failure, FailureReader reader)
 {
     switch (failure.Kind()) {
     case FailureKind::EntryMissing:
-        return "Resource " + static_cast<const EResNotFound&>(failure).ResourceName() +
-               " not found. Este Trobelin.exe est\xe1 da\xf1" "ado: desc\xe1rgalo de nuevo";
+        return W("Resource " + static_cast<const EResNotFound&>(failure).ResourceName() +
+                 " not found. Este Trobelin.exe est\xe1 da\xf1" "ado: desc\xe1rgalo de nuevo");
     case FailureKind::FileNotCreated: return CreateFailureText(static_cast<const EFCreateError&>(failure), reader);
     case FailureKind::JournalUnreadable:
         return JournalUnreadableText(static_cast<const EJournalUnreadable&>(failure), reader);
@@ -178,33 +194,33 @@ std::string TextOf(const Exception& failure, FailureReader reader)
         return NotWholeText(static_cast<const EGameFolderNotWhole&>(failure), reader);
     case FailureKind::LinkRefused: return LinkRefusedText(static_cast<const ELinkRefused&>(failure));
     case FailureKind::OtherNameRefused: return OtherNameRefusedText(static_cast<const EOtherNameRefused&>(failure));
-    case FailureKind::NoGame: return kNoGameText;
+    case FailureKind::NoGame: return W(kNoGameText);
     case FailureKind::ShortWrite:
-        return "Stream write error. No se ha podido escribir el archivo entero: comprueba que queda espacio en el "
-               "disco y prueba de nuevo";
+        return W("Stream write error. No se ha podido escribir el archivo entero: comprueba que queda espacio en el "
+                 "disco y prueba de nuevo");
     case FailureKind::SettingsNotWritten:
         return SettingsNotWrittenText(static_cast<const EIniFileException&>(failure));
-    case FailureKind::NoFolderDialog: return kNoFolderDialogText;
+    case FailureKind::NoFolderDialog: return W(kNoFolderDialogText);
     }
-    return failure.what();  // a kind out of range: only a corrupted object gets here
+    return W(failure.what());  // a kind out of range: only a corrupted object gets here
 }
 
 }  // namespace
 
-std::string SwitchedText(GameVersion version)
+std::wstring SwitchedText(GameVersion version)
 {
-    return std::string("Cambiado a Empires ") + NameOf(version) + "!";
+    return W(std::string("Cambiado a Empires ") + NameOf(version) + "!");
 }
 
-std::string RestoredText(const std::vector<std::string>& names)
+std::wstring RestoredText(const std::vector<std::string>& names)
 {
-    std::string text = "Restaurados: ";
+    std::wstring text = W("Restaurados: ");
     for (const std::string& name : names)
-        text.append(&name == &names.front() ? "" : ", ").append(name);
+        text.append(&name == &names.front() ? L"" : L", ").append(WideFromAnsi(name));
     return text;
 }
 
-std::string InstalledVersionText(InstalledVersion version)
+std::wstring InstalledVersionText(InstalledVersion version)
 {
     const char* name = "desconocida";
     switch (version) {
@@ -214,33 +230,33 @@ std::string InstalledVersionText(InstalledVersion version)
     case InstalledVersion::V20B: name = NameOf(GameVersion::V20B); break;
     case InstalledVersion::Unknown: break;
     }
-    return std::string("Versi\xf3n instalada: ") + name;
+    return W(std::string("Versi\xf3n instalada: ") + name);
 }
 
-std::string ElevationQuestion(GameVersion version)
+std::wstring ElevationQuestion(GameVersion version)
 {
-    return std::string("Trobelin no tiene permisos de administrador para escribir en la carpeta del juego.\r"
-                       "\xbfRepetir el cambio a la versi\xf3n ") +
-           NameOf(version) + " con permisos de administrador?";
+    return W(std::string("Trobelin no tiene permisos de administrador para escribir en la carpeta del juego.\r"
+                         "\xbfRepetir el cambio a la versi\xf3n ") +
+             NameOf(version) + " con permisos de administrador?");
 }
 
-std::string CannotRepeatForQuotesText(const std::string& folder)
+std::wstring CannotRepeatForQuotesText(const std::string& folder)
 {
-    return std::string(kCannotRepeatText) + ": la carpeta " + Quoted(folder) +
-           " lleva comillas (\"), que no pueden pasar a la l\xednea de comandos";
+    return W(kCannotRepeatText) + W(": la carpeta ") + Quoted(folder) +
+           W(" lleva comillas (\"), que no pueden pasar a la l\xednea de comandos");
 }
 
-std::string CannotRepeatText(unsigned long systemError)
+std::wstring CannotRepeatText(unsigned long systemError)
 {
-    return std::string(kCannotRepeatText) + ". " + SystemErrorText(systemError);
+    return W(kCannotRepeatText) + W(". ") + SystemText(systemError);
 }
 
-std::string FailureText(const std::exception* failure, FailureReader reader)
+std::wstring FailureText(const std::exception* failure, FailureReader reader)
 {
     if (!failure)
-        return kUnexpectedFailureText;
+        return W(kUnexpectedFailureText);
     // Ours has a kind; anything else (the library's, the system's) is in its own words.
     if (const auto* ours = dynamic_cast<const Exception*>(failure))
         return TextOf(*ours, reader);
-    return failure->what();
+    return W(failure->what());
 }

@@ -1,7 +1,9 @@
 // PlayerTexts.h: every text the player reads, byte for byte in Windows-1252, in one place:
 // the boxes, the captions and items the program sets, the command line's lines. The core
 // says what happened (a result, or a failure of a kind with what it is about); the words
-// are chosen here. The layout's own captions are the layout's.
+// are chosen here. The layout's own captions are the layout's. A sentence built around
+// names, paths or the system's texts comes out as UTF-16, each part read in its own code
+// page: a path is in the system's ANSI code page, which need not be Windows-1252.
 #pragma once
 #include "core/GameVersion.h"
 #include "core/InstalledVersion.h"
@@ -17,6 +19,11 @@ inline constexpr char kFolderStoredText[] = "Ruta actualizada";
 // refused with the same words.
 inline constexpr char kNoGameText[] = "El directorio seleccionado no contiene Age of Empires, seleccione otro";
 inline constexpr char kNoFolderDialogText[] = "No se puede abrir el di\xe1logo de carpetas de Windows";
+// A folder, chosen or given on the command line, whose name the system's code page for
+// programs like this one cannot spell: aok.ini and the file functions would name another.
+inline constexpr char kFolderNameNotAnsiText[] =
+    "Trobelin no puede usar esta carpeta: su nombre lleva letras que no existen en el idioma para "
+    "programas no Unicode de este Windows. Cambia el nombre de la carpeta o elige otra";
 inline constexpr char kRestoreItemText[] = "Restaurar archivos originales";
 inline constexpr char kNothingToRestoreText[] = "No hay archivos originales que restaurar";
 inline constexpr char kWaitingCaption[] = "Trobelin - esperando: otra copia de Trobelin est\xe1 cambiando el juego";
@@ -73,17 +80,17 @@ inline constexpr char kRepeatUnfinishedText[] = "El cambio con permisos de admin
 inline constexpr char kUnexpectedFailureText[] = "Error inesperado: cierra Trobelin y vuelve a abrirlo";
 
 // "Cambiado a Empires 2.0B!"
-std::string SwitchedText(GameVersion version);
+std::wstring SwitchedText(GameVersion version);
 // "Restaurados: Empires2.exe, age.dll"
-std::string RestoredText(const std::vector<std::string>& names);
+std::wstring RestoredText(const std::vector<std::string>& names);
 // "Versión instalada: 2.0" and so on; "" for NoGame.
-std::string InstalledVersionText(InstalledVersion version);
+std::wstring InstalledVersionText(InstalledVersion version);
 
 // The offer shown below a refusal that administrator rights could lift.
-std::string ElevationQuestion(GameVersion version);
+std::wstring ElevationQuestion(GameVersion version);
 // Why the repeat could not start: the folder holds a double quote, or the system's reason.
-std::string CannotRepeatForQuotesText(const std::string& folder);
-std::string CannotRepeatText(unsigned long systemError);
+std::wstring CannotRepeatForQuotesText(const std::string& folder);
+std::wstring CannotRepeatText(unsigned long systemError);
 
 // Where a failure is read, which decides the next step its text ends with.
 enum class FailureReader {
@@ -95,8 +102,8 @@ enum class FailureReader {
 // The failure in the player's words: each of the core's kinds with what it is about and
 // the system's own text for its error code, then what to do about it; any other failure
 // with its own message. For none (a failure of no known type), kUnexpectedFailureText.
-std::string FailureText(const std::exception* failure, FailureReader reader = FailureReader::Window);
-inline std::string FailureText(const std::exception& failure, FailureReader reader = FailureReader::Window)
+std::wstring FailureText(const std::exception* failure, FailureReader reader = FailureReader::Window);
+inline std::wstring FailureText(const std::exception& failure, FailureReader reader = FailureReader::Window)
 {
     return FailureText(&failure, reader);
 }

@@ -1,6 +1,8 @@
 // Application.cpp: start-up services and the message loop.
 #include "Application.h"
 
+#include "win32/WideText.h"
+
 namespace {
 HINSTANCE g_instance = nullptr;
 const char* g_title = "";
@@ -20,11 +22,11 @@ void Initialize(HINSTANCE instance, const char* title, FailureTextFunction failu
 HINSTANCE Instance() { return g_instance; }
 const char* Title() { return g_title; }
 
-std::string FailureText(const std::exception* failure)
+std::wstring FailureText(const std::exception* failure)
 {
     if (g_failureText)
         return g_failureText(failure);
-    return failure ? failure->what() : "";
+    return WideFromWindows1252(failure ? failure->what() : "");
 }
 HWND MainWindow() { return g_mainWindow; }
 void SetMainWindow(HWND window) { g_mainWindow = window; }
@@ -32,12 +34,12 @@ void SetMainWindow(HWND window) { g_mainWindow = window; }
 int Run()
 {
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // Tab, Enter and arrow keys move between the main window's controls as in a dialog.
-        if (g_mainWindow && IsDialogMessageA(g_mainWindow, &message))
+        if (g_mainWindow && IsDialogMessageW(g_mainWindow, &message))
             continue;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     return 0;  // nothing is saved on the way out
 }
@@ -45,13 +47,13 @@ int Run()
 void DispatchPendingMessages(std::optional<int>& quit)
 {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             quit = static_cast<int>(message.wParam);
             continue;
         }
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
 }
 

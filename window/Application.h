@@ -10,14 +10,14 @@
 namespace Application {
 
 // What a failure says to the player; null for a failure of no known type.
-using FailureTextFunction = std::string (*)(const std::exception* failure);
+using FailureTextFunction = std::wstring (*)(const std::exception* failure);
 
-// Call once before any window is made. The title is the caption of the program's boxes;
+// Call once before any window is made. The title (Windows-1252) is the caption of the program's boxes;
 // failureText puts into words a failure that ends a handler (window/Guarded.h).
 void Initialize(HINSTANCE instance, const char* title, FailureTextFunction failureText);
 HINSTANCE Instance();
 const char* Title();
-std::string FailureText(const std::exception* failure);
+std::wstring FailureText(const std::exception* failure);
 
 // The window that owns message boxes and dialogs; null until the main window exists.
 HWND MainWindow();

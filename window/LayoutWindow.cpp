@@ -8,6 +8,7 @@
 #include "Guarded.h"
 #include "win32/BoundFunction.h"
 #include "win32/SystemLibrary.h"
+#include "win32/WideText.h"
 
 #include <commctrl.h>
 
@@ -19,28 +20,29 @@
 namespace {
 
 constexpr char kScalableSansSerif[] = "Microsoft Sans Serif";
+constexpr char kDialogFace[] = "Tahoma";
 // The hints are made this long after the mouse first comes over the window: a window that
 // opens under the pointer is painted and answers first, and a hint waits half a second anyway.
 constexpr UINT_PTR kAddHintsTimer = 1;
 constexpr UINT kAddHintsDelayMs = 50;
 
 // A control's whole text, however long.
-std::string WindowTextOf(HWND window)
+std::wstring WindowTextOf(HWND window)
 {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
 // Sizes a label to its text in its font, as an auto-sizing label does.
 void FitToText(HWND label)
 {
-    const std::string text = WindowTextOf(label);
+    const std::wstring text = WindowTextOf(label);
     SIZE size{};
     {
         const WindowDc dc(label);
-        const SelectedObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
-        GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+        const SelectedObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
     }
     SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -53,6 +55,17 @@ bool IsBitmapFont(HFONT font)
     TEXTMETRICA metrics{};
     const BOOL isMeasured = GetTextMetricsA(screen.Get(), &metrics);
     return isMeasured && !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
+}
+
+// True when the font has the Western letters of the program's texts. A bitmap face has one
+// character set, and under another ANSI code page the system may hand out that code page's
+// drawing of the face (a Russian Windows's "MS Sans Serif" is Cyrillic), without the accents.
+bool HasWesternLetters(HFONT font)
+{
+    const WindowDc screen;
+    const SelectedObject selected(screen.Get(), font);
+    TEXTMETRICA metrics{};
+    return GetTextMetricsA(screen.Get(), &metrics) && metrics.tmCharSet == ANSI_CHARSET;
 }
 
 // Moves a window's frame into the primary screen's work area (the screen less the taskbar)
@@ -77,7 +90,7 @@ void MoveIntoWorkArea(RECT& frame)
 
 // The standard control that shows a row; no class for the form and pictures.
 struct WindowClassAndStyle {
-    const char* className = nullptr;
+    const wchar_t* className = nullptr;
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD exStyle = 0;
 };
@@ -87,22 +100,22 @@ WindowClassAndStyle WindowClassAndStyleOf(const LayoutRow& row)
     WindowClassAndStyle made;
     switch (row.kind) {
     case ControlKind::Button:
-        made.className = "BUTTON";
+        made.className = L"BUTTON";
         made.style |= BS_PUSHBUTTON | WS_TABSTOP;
         break;
     case ControlKind::Edit:
-        made.className = "EDIT";
+        made.className = L"EDIT";
         made.style |= ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP | (row.isFlat ? WS_BORDER : 0);
         made.exStyle |= row.isFlat ? 0 : WS_EX_CLIENTEDGE;
         break;
     case ControlKind::Label:
-        made.className = "STATIC";
+        made.className = L"STATIC";
         // A static without SS_NOTIFY lets the mouse through, and its hint would never show.
         made.style |= SS_LEFT | SS_NOPREFIX | (row.hint.empty() ? 0 : SS_NOTIFY);
         break;
     case ControlKind::StaticText:
         // Drawn by the window (DrawStaticText): no static style gives the soft two-edge bevel.
-        made.className = "STATIC";
+        made.className = L"STATIC";
         made.style |= SS_OWNERDRAW | SS_NOTIFY;
         break;
     case ControlKind::Image:
@@ -121,7 +134,7 @@ int LayoutWindow::Scale(int pixels) const
     return MulDiv(pixels, m_dpi, 96);
 }
 
-Font LayoutWindow::MakeFont(const LayoutRow& row) const
+Font LayoutWindow::MakeFont(const LayoutRow& row)
 {
     LOGFONTA font{};
     font.lfHeight = Scale(row.fontHeight);
@@ -136,6 +149,14 @@ Font LayoutWindow::MakeFont(const LayoutRow& row) const
     if (row.isItalic && IsBitmapFont(made.Get())) {
         lstrcpynA(font.lfFaceName, kScalableSansSerif, LF_FACESIZE);
         made = Font(CreateFontIndirectA(&font));
+    } else if (IsBitmapFont(made.Get()) && !HasWesternLetters(made.Get())) {
+        // The system's font substitutes send the face to its drawing for the ANSI code page,
+        // whatever character set is asked. Tahoma, the dialogs' face since Windows XP (Wine has
+        // its own), is scalable and has the letters of every European code page; it stands in
+        // for the designed face, a little wider, so its texts are fitted as a substitute's are.
+        lstrcpynA(font.lfFaceName, kDialogFace, LF_FACESIZE);
+        made = Font(CreateFontIndirectA(&font));
+        m_isFaceSubstituted[kDialogFace] = true;
     }
     return made;
 }
@@ -154,7 +175,7 @@ void LayoutWindow::Create(const char* className, const char* iconName)
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     OffsetRect(&frame, form.left - frame.left, form.top - frame.top);
     MoveIntoWorkArea(frame);
-    CreateTopLevel(className, form.text.c_str(), style, 0, frame);
+    CreateTopLevel(className, WideFromWindows1252(form.text), style, 0, frame);
     if (!Handle())
         throw std::runtime_error("the main window could not be created");
 
@@ -189,7 +210,8 @@ void LayoutWindow::CreateControl(const LayoutRow& row)
                                                           Scale(row.width), Scale(row.height))
                                        : LoadJpegPicture(Application::Instance(), row.text.c_str(), m_dpi);
     } else if (const WindowClassAndStyle kind = WindowClassAndStyleOf(row); kind.className) {
-        control.window = CreateWindowExA(kind.exStyle, kind.className, ExpandText(row.text).c_str(), kind.style,
+        control.window = CreateWindowExW(kind.exStyle, kind.className, WideFromWindows1252(ExpandText(row.text)).c_str(),
+                                         kind.style,
                                          Scale(row.left), Scale(row.top), Scale(row.width), Scale(row.height),
                                          Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)),
                                          Application::Instance(), nullptr);
@@ -197,7 +219,7 @@ void LayoutWindow::CreateControl(const LayoutRow& row)
             throw std::runtime_error("the control " + row.name + " could not be created");
         SkipEmptyFramePainting(control.window);
         control.font = row.fontFace.empty() ? Font() : MakeFont(row);
-        SendMessageA(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(control)), FALSE);
+        SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(control)), FALSE);
         if (row.background.IsSet())
             control.background = Brush(CreateSolidBrush(row.background.Resolve()));
         if (row.isAutoSize)
@@ -271,7 +293,7 @@ void LayoutWindow::FitText(Control& control)
     Font fitted = FontFittingText(designed, WindowTextOf(control.window), TextBoxOf(control));
     if (!fitted.Get() && !control.fittedFont.Get())
         return;  // the designed size, as it was
-    SendMessageA(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(fitted.Get() ? fitted.Get() : designed), TRUE);
+    SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(fitted.Get() ? fitted.Get() : designed), TRUE);
     control.fittedFont = std::move(fitted);  // only now is the old one no longer the control's
 }
 
@@ -292,21 +314,22 @@ void LayoutWindow::AddHints()
     }();
     if (!isLoaded)
         return;
-    m_hints = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+    m_hints = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                               Application::Instance(), nullptr);
     if (!m_hints)
         return;
-    for (const Control& control : m_controls) {
+    for (Control& control : m_controls) {
         if (!control.window || control.row->hint.empty())
             continue;
-        TTTOOLINFOA tool{};
+        control.hint = WideFromWindows1252(control.row->hint);
+        TTTOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = Handle();
         tool.uId = reinterpret_cast<UINT_PTR>(control.window);
-        tool.lpszText = const_cast<char*>(control.row->hint.c_str());  // the layout outlives the tooltip
-        SendMessageA(m_hints, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        tool.lpszText = control.hint.data();
+        SendMessageW(m_hints, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     // A pointer that came to rest on a control before the hints existed moved unseen by them:
     // tell that control's hint where it is, so that it shows without another move.
@@ -314,7 +337,7 @@ void LayoutWindow::AddHints()
     GetCursorPos(&pointer);
     const HWND under = WindowFromPoint(pointer);
     if (under && FindControl(under) && ScreenToClient(under, &pointer))
-        PostMessageA(under, WM_MOUSEMOVE, 0, MAKELPARAM(pointer.x, pointer.y));
+        PostMessageW(under, WM_MOUSEMOVE, 0, MAKELPARAM(pointer.x, pointer.y));
 }
 
 void LayoutWindow::Paint()
@@ -389,7 +412,7 @@ LRESULT LayoutWindow::ColorControl(HDC dc, HWND window)
 {
     const Control* control = FindControl(window);
     if (!control)
-        return DefWindowProcA(Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
+        return DefWindowProcW(Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
     SetTextColor(dc, TextColorOf(*control));
     const HBRUSH brush = BackgroundOf(*control);
     SetBkColor(dc, BackgroundColorOf(*control));
@@ -409,11 +432,11 @@ void LayoutWindow::DrawStaticText(const DRAWITEMSTRUCT& item)
     FillRect(dc, &area, BackgroundOf(*control));
     if (row.isSunken)
         DrawEdge(dc, &area, BDR_SUNKENOUTER | BDR_SUNKENINNER, BF_RECT | BF_SOFT | BF_ADJUST);
-    const std::string text = WindowTextOf(item.hwndItem);
+    const std::wstring text = WindowTextOf(item.hwndItem);
     const SelectedObject font(dc, FontOf(*control));
     SetTextColor(dc, TextColorOf(*control));
     SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
               (row.isCentered ? DT_CENTER : DT_LEFT) | DT_WORDBREAK | DT_NOPREFIX);
 }
 
@@ -421,7 +444,7 @@ void LayoutWindow::ClickFocusedButton()
 {
     const Control* control = FindControl(GetFocus());
     if (control && control->row->kind == ControlKind::Button)
-        SendMessageA(control->window, BM_CLICK, 0, 0);
+        SendMessageW(control->window, BM_CLICK, 0, 0);
 }
 
 void LayoutWindow::OnCommand(WORD notification, WORD id, HWND source)

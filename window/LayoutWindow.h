@@ -27,6 +27,7 @@ protected:
         Font fittedFont;  // a smaller size of it, where the system's face is too wide for the text
         Brush background;
         Picture picture;
+        std::wstring hint;  // the row's hint as the hint window reads it, for as long as the control lives
     };
 
     // Creates the window and every control of the layout, then runs the form's event.
@@ -46,7 +47,7 @@ protected:
 
 private:
     void CreateControl(const LayoutRow& row);
-    Font MakeFont(const LayoutRow& row) const;
+    Font MakeFont(const LayoutRow& row);
     HFONT FontOf(const Control& control) const;
     TextBox TextBoxOf(const Control& control) const;
     bool IsSubstituted(HFONT font);

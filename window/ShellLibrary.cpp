@@ -8,8 +8,8 @@
 ShellLibrary ShellLibrary::Bind(HMODULE shell, HMODULE com)
 {
     ShellLibrary library;
-    BindFunction(shell, "SHBrowseForFolderA", library.BrowseForFolder);
-    BindFunction(shell, "SHGetPathFromIDListA", library.PathFromIdList);
+    BindFunction(shell, "SHBrowseForFolderW", library.BrowseForFolder);
+    BindFunction(shell, "SHGetPathFromIDListW", library.PathFromIdList);
     BindFunction(shell, "SHGetMalloc", library.GetMalloc);
     BindFunction(shell, "SHParseDisplayName", library.ParseDisplayName);
     BindFunction(shell, "SHGetDesktopFolder", library.GetDesktopFolder);

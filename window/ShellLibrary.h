@@ -25,8 +25,9 @@ public:
     bool CanOpenAddresses() const { return Execute != nullptr; }
     bool CanStartElevated() const { return ExecuteEx != nullptr; }
 
-    decltype(&::SHBrowseForFolderA) BrowseForFolder = nullptr;
-    decltype(&::SHGetPathFromIDListA) PathFromIdList = nullptr;
+    // The folder dialog is a Unicode one: its title and the folder chosen are the player's texts.
+    decltype(&::SHBrowseForFolderW) BrowseForFolder = nullptr;
+    decltype(&::SHGetPathFromIDListW) PathFromIdList = nullptr;
     decltype(&::SHGetMalloc) GetMalloc = nullptr;
     decltype(&::SHParseDisplayName) ParseDisplayName = nullptr;
     decltype(&::SHGetDesktopFolder) GetDesktopFolder = nullptr;

@@ -12,7 +12,7 @@ namespace {
 constexpr int kSmallestHeight = 7;
 
 // The text's extent in font: the widest line and the lines' total height.
-SIZE ExtentOf(HFONT font, const std::string& text, const TextBox& box)
+SIZE ExtentOf(HFONT font, const std::wstring& text, const TextBox& box)
 {
     const WindowDc screenDc;
     const HDC screen = screenDc.Get();
@@ -21,12 +21,12 @@ SIZE ExtentOf(HFONT font, const std::string& text, const TextBox& box)
     TEXTMETRICA metrics{};
     GetTextMetricsA(screen, &metrics);
     if (box.flow == TextFlow::OneLine) {
-        GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &extent);
+        GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
         extent.cy = metrics.tmHeight;
     } else {
         // A word longer than the width stays on its line and widens the result.
         RECT area{0, 0, box.room.cx, 0};
-        DrawTextA(screen, text.c_str(), static_cast<int>(text.size()), &area,
+        DrawTextW(screen, text.c_str(), static_cast<int>(text.size()), &area,
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
         extent = {area.right, text.empty() ? 0 : area.bottom};
     }
@@ -47,13 +47,13 @@ bool IsFaceSubstituted(HFONT font)
     return length <= 0 || lstrcmpiA(drawn, asked.lfFaceName) != 0;
 }
 
-bool IsTextWhole(HFONT font, const std::string& text, const TextBox& box)
+bool IsTextWhole(HFONT font, const std::wstring& text, const TextBox& box)
 {
     const SIZE extent = ExtentOf(font, text, box);
     return extent.cx <= box.room.cx && extent.cy <= box.room.cy;
 }
 
-Font FontFittingText(HFONT designed, const std::string& text, const TextBox& box)
+Font FontFittingText(HFONT designed, const std::wstring& text, const TextBox& box)
 {
     if (IsTextWhole(designed, text, box))
         return Font();

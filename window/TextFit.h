@@ -26,10 +26,11 @@ struct TextBox {
 // missing and a substitute stands in for it.
 bool IsFaceSubstituted(HFONT font);
 
-// True when the whole text, in font, shows in the box.
-bool IsTextWhole(HFONT font, const std::string& text, const TextBox& box);
+// True when the whole text, in font, shows in the box. Measured as it is drawn: the text
+// the control holds, as the W functions give it.
+bool IsTextWhole(HFONT font, const std::wstring& text, const TextBox& box);
 
 // An empty Font when the text is whole in designed, the size the layout asks for. Otherwise
 // the largest smaller size of the same face in which it is whole, or the smallest readable
 // size when none is.
-Font FontFittingText(HFONT designed, const std::string& text, const TextBox& box);
+Font FontFittingText(HFONT designed, const std::wstring& text, const TextBox& box);

@@ -1,6 +1,9 @@
 // Window.h: a window object bound to its HWND, with failures stopped at the window procedure.
+// Its class is a Unicode one: texts reach it as the system's W functions take them.
 #pragma once
 #include <windows.h>
+
+#include <string>
 
 class Window {
 public:
@@ -14,7 +17,8 @@ public:
 protected:
     // Registers (once) a class whose procedure forwards to OnMessage.
     static void RegisterClassOnce(const char* className, const char* iconName);
-    HWND CreateTopLevel(const char* className, const char* caption, DWORD style, DWORD exStyle, const RECT& frame);
+    HWND CreateTopLevel(const char* className, const std::wstring& caption, DWORD style, DWORD exStyle,
+                        const RECT& frame);
 
     // Handles one message of this window. Exceptions thrown here are shown with the error
     // box and go no further: they must never unwind through the system's frames.

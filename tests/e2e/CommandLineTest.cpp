@@ -364,7 +364,7 @@ TEST_F(CommandLineTest, ResultGoesOnlyIntoTheEmptyTemporaryFileItWasMadeFor)
         ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{arguments, false, false});
         EXPECT_EQ(app.WaitForExit(), c.isWritten ? 0u : 3u);
         if (c.isWritten) {
-            EXPECT_EQ(ReadBytes(result), "Cambiado a Empires 2.0!");
+            EXPECT_EQ(ReadBytes(result), ResultFileBytes(L"Cambiado a Empires 2.0!"));
         } else if (c.link == Link::None) {
             EXPECT_EQ(ReadBytes(result), c.before);
         }
@@ -443,7 +443,7 @@ TEST_F(CommandLineTest, ElevatedRunsWriteThroughNoLink)
             }
             EXPECT_EQ(app.WaitForExit(), 1u);
             if (isRepeat) {
-                EXPECT_EQ(ReadBytes(result), FailureText(ELinkRefused(c.refusedLink)));
+                EXPECT_EQ(ReadBytes(result), ResultFileBytes(FailureText(ELinkRefused(c.refusedLink))));
             }
             EXPECT_EQ(ReadBytes(realGame + "\\Empires2.exe"), "old game");
             EXPECT_EQ(ReadBytes(othersLock), "someone else's");
@@ -484,7 +484,7 @@ TEST_F(CommandLineTest, ElevatedRepeatChecksWhatItSwitchesAfterWaiting)
     CloseHandle(lock);
 
     EXPECT_EQ(app.WaitForExit(), 1u);
-    EXPECT_EQ(ReadBytes(result), FailureText(ELinkRefused(game)));
+    EXPECT_EQ(ReadBytes(result), ResultFileBytes(FailureText(ELinkRefused(game))));
     EXPECT_TRUE(FolderHolds(elsewhere.Path(), other));
     RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(game) + "\"");
 }
@@ -513,7 +513,7 @@ TEST_F(CommandLineTest, ElevatedRepeatChangesNoFileWithAnotherName)
         ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
         if (isElevated) {
             EXPECT_EQ(app.WaitForExit(), 1u);
-            EXPECT_EQ(ReadBytes(result), FailureText(EOtherNameRefused(exe)));
+            EXPECT_EQ(ReadBytes(result), ResultFileBytes(FailureText(EOtherNameRefused(exe))));
             EXPECT_TRUE(GetFileAttributesA(systemFile.c_str()) & FILE_ATTRIBUTE_READONLY);
             EXPECT_TRUE(FolderHolds(m_stored.Path(), {{"Empires2.exe", "old game"}}));
         } else {
@@ -559,7 +559,7 @@ TEST_F(CommandLineTest, ElevatedRepeatLeavesEveryProfileAlone)
         ProgramUnderTest app(m_program.Path(), m_program.Path(), options);
         EXPECT_EQ(app.WaitForExit(), 0u);
     }
-    EXPECT_EQ(ReadBytes(result), "Cambiado a Empires 2.0!");
+    EXPECT_EQ(ReadBytes(result), ResultFileBytes(L"Cambiado a Empires 2.0!"));
     EXPECT_TRUE(HoldsBytes(game + "\\Empires2.exe", ProgramEntry("TESTFILE")));
     EXPECT_TRUE(FolderHolds(elsewhere.Path(), other));
     RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(storeTop + "\\AoK") + "\"");

@@ -66,7 +66,12 @@ public:
     CommandLineCopy& operator=(const CommandLineCopy&) = delete;
     ~CommandLineCopy() { DeleteFileA(m_result); }
     DWORD WaitForExit() const { return m_program->WaitForExit(120000); }
-    std::string Message() const { return ReadBytes(m_result); }
+    // What the copy wrote into its result file (UTF-16), in the driver's code page.
+    std::string Message() const
+    {
+        const std::string bytes = ReadBytes(m_result);
+        return AnsiFromWideMarked(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2));
+    }
 
 private:
     TempFolder m_programFolder;

@@ -225,8 +225,16 @@ ProgramUnderTest::ProgramUnderTest(const std::string& programFolder, const std::
     const BOOL inherits = options.output != nullptr;
     // The program inherits the driver's environment, changed only for this start.
     SetEnvironmentVariableA("TROBELIN_AS_ON_WINDOWS", options.judgesTokenAsOnWindows ? "1" : nullptr);
+    STARTUPINFOW wideStartup{};
+    wideStartup.cb = sizeof wideStartup;
+    wideStartup.dwFlags = startup.dwFlags;
+    wideStartup.hStdOutput = startup.hStdOutput;
+    std::wstring wideCommandLine = L"\"" + WideFromAnsi(program) + L"\" " + options.wideArguments;
     const BOOL isStarted =
-        token ? CreateProcessAsUserA(token, program.c_str(), commandLine.data(), nullptr, nullptr, inherits, 0,
+        !options.wideArguments.empty()
+            ? CreateProcessW(WideFromAnsi(program).c_str(), wideCommandLine.data(), nullptr, nullptr, inherits, 0,
+                             nullptr, WideFromAnsi(currentFolder).c_str(), &wideStartup, &m_process)
+        : token ? CreateProcessAsUserA(token, program.c_str(), commandLine.data(), nullptr, nullptr, inherits, 0,
                                      nullptr, currentFolder.c_str(), &startup, &m_process)
               : CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, inherits, 0, nullptr,
                                currentFolder.c_str(), &startup, &m_process);
@@ -303,6 +311,14 @@ std::string ProgramUnderTest::TextOf(HWND window)
     // WM_GETTEXT is carried across processes; GetWindowText would not ask the control.
     const LRESULT length = SendMessageA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
     return std::string(buffer, static_cast<size_t>(length));
+}
+
+std::wstring ProgramUnderTest::WideTextOf(HWND window)
+{
+    wchar_t buffer[4096] = {};
+    // Carried to a Unicode window in UTF-16, with no code page in between.
+    const LRESULT length = SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
+    return std::wstring(buffer, static_cast<size_t>(length));
 }
 
 void ProgramUnderTest::Click(HWND button) const
@@ -571,12 +587,17 @@ void ProgramUnderTest::PressButton(HWND dialog, int id)
     PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
 
-std::string ProgramUnderTest::VisibleHint(DWORD timeoutMs) const
+HWND ProgramUnderTest::WaitForHint(DWORD timeoutMs) const
 {
     HWND hint = nullptr;
-    if (!WaitFor([&] { return (hint = FindTopLevel(TOOLTIPS_CLASSA)) != nullptr; }, timeoutMs))
-        return "";
-    return TextOf(hint);
+    WaitFor([&] { return (hint = FindTopLevel(TOOLTIPS_CLASSA)) != nullptr; }, timeoutMs);
+    return hint;
+}
+
+std::string ProgramUnderTest::VisibleHint(DWORD timeoutMs) const
+{
+    const HWND hint = WaitForHint(timeoutMs);
+    return hint ? TextOf(hint) : "";
 }
 
 unsigned long HandlesOnTheSwitchMutex()

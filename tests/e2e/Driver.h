@@ -4,6 +4,7 @@
 #pragma once
 #include "app/ControlIds.h"
 #include "app/PlayerTexts.h"
+#include "win32/WideText.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -40,11 +41,17 @@ bool WaitFor(Condition condition, DWORD timeoutMs)
     return true;
 }
 
-// An error box's text for a failure: the program adds a full stop to a message ending in a
-// letter, as every one of these does.
+// An error box's text for a failure, as the driver's A functions read it: the program adds a
+// full stop to a message ending in a letter, as every one of these does.
 inline std::string ErrorShown(const std::exception& failure, FailureReader reader = FailureReader::Window)
 {
-    return FailureText(failure, reader) + ".";
+    return AnsiFromWideMarked(FailureText(failure, reader) + L".");
+}
+
+// A message as the elevated repeat writes it into its result file: UTF-16, no mark.
+inline std::string ResultFileBytes(const std::wstring& message)
+{
+    return std::string(reinterpret_cast<const char*>(message.data()), message.size() * sizeof(wchar_t));
 }
 
 // How a run that is to show nothing ended.
@@ -65,6 +72,8 @@ struct StartOptions {
     // Its token judged as Windows judges it (TROBELIN_AS_ON_WINDOWS=1): under Wine the
     // administrator's token, which every process has, then counts as rights beyond the player's.
     bool judgesTokenAsOnWindows = false;
+    // Instead of arguments: what the ANSI code page may lack, passed on as the player typed it.
+    std::wstring wideArguments{};
 };
 
 class ProgramUnderTest {
@@ -87,6 +96,8 @@ public:
     // That label's text once it is awaited, or whatever it is after the time.
     std::string InstalledVersionShown(const std::string& awaited, DWORD timeoutMs = 10000) const;
     static std::string TextOf(HWND window);
+    // The same in UTF-16: what the player reads whatever the ANSI code page.
+    static std::wstring WideTextOf(HWND window);
 
     // Posts a click, so the driver is free while the program's handler runs.
     void Click(HWND button) const;
@@ -132,6 +143,8 @@ public:
 
     // The text of the program's hint window once it shows, or "" if none shows in time.
     std::string VisibleHint(DWORD timeoutMs) const;
+    // The hint window once it shows; null if none does in time.
+    HWND WaitForHint(DWORD timeoutMs) const;
 
     HANDLE Process() const { return m_process.hProcess; }
 

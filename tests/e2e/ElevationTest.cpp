@@ -106,7 +106,8 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         // to start the program with the rights.
         const EFCreateError firstRefusal =
             c.isStoredWithoutBackslash ? EFCreateError(game + "Empires2.exe", ERROR_ACCESS_DENIED) : refused;
-        EXPECT_EQ(first.text, c.isLimited ? FailureText(firstRefusal, FailureReader::ElevationOffer) + ".\r\r" + question
+        EXPECT_EQ(first.text, c.isLimited ? AnsiFromWideMarked(FailureText(firstRefusal, FailureReader::ElevationOffer)) +
+                                                ".\r\r" + question
                                           : ErrorShown(firstRefusal));
         if (c.outcome.empty()) {
             EXPECT_TRUE(app.HasNoBox(1500));

@@ -1,6 +1,7 @@
 // Every text of the window whole in its control, measured inside the running program in the
 // font each control really got: in the tests' prefix, which has Wine's fonts and so the
-// designed faces, and in a new prefix of Debian's Wine without them, as Linux players have.
+// designed faces, in a new prefix of Debian's Wine without them, as Linux players have, and
+// in a Russian locale, whose bitmap faces are drawn for Cyrillic, without the Spanish accents.
 #include "Driver.h"
 
 #include "Files.h"
@@ -32,7 +33,8 @@ struct MeasuredControl {
     long lineWidth = 0;
     SIZE wrapped{};        // wrapped at the client width
     SIZE wrappedInside{};  // wrapped at the client width less a bevel of 2 on each side
-    std::string text;
+    int missingGlyphs = 0; // characters of the text the font has no drawing for
+    std::string text;      // UTF-8
 };
 
 std::vector<std::string> SplitTabs(const std::string& line)
@@ -64,7 +66,7 @@ std::vector<MeasuredControl> MeasureControls(HWND window, const std::string& rep
             break;
         }
         const std::vector<std::string> f = SplitTabs(line);
-        if (f.size() != 15) {
+        if (f.size() != 16) {
             ADD_FAILURE() << "unreadable report line: " << line;
             continue;
         }
@@ -80,7 +82,8 @@ std::vector<MeasuredControl> MeasureControls(HWND window, const std::string& rep
         c.lineWidth = std::atol(f[9].c_str());
         c.wrapped = {std::atol(f[10].c_str()), std::atol(f[11].c_str())};
         c.wrappedInside = {std::atol(f[12].c_str()), std::atol(f[13].c_str())};
-        c.text = f[14];
+        c.missingGlyphs = std::atoi(f[14].c_str());
+        c.text = f[15];
         controls.push_back(c);
     }
     EXPECT_TRUE(isComplete) << "the measuring library wrote no whole report to " << reportPath;
@@ -111,7 +114,8 @@ std::string WhyNotWhole(const MeasuredControl& c)
     return why.str();
 }
 
-// Whether this system draws "MS Sans Serif" in that face, or substitutes another.
+// Whether this system draws "MS Sans Serif" in that face with the texts' accented letters, or
+// substitutes another: under another ANSI code page the face comes drawn for that one's letters.
 bool HasFace(const char* face)
 {
     LOGFONTA asked{};
@@ -123,10 +127,12 @@ bool HasFace(const char* face)
     const HGDIOBJ old = SelectObject(screen, font);
     char got[LF_FACESIZE] = {};
     GetTextFaceA(screen, sizeof got, got);
+    WORD accented = 0;
+    GetGlyphIndicesW(screen, L"\u00f3", 1, &accented, GGI_MARK_NONEXISTING_GLYPHS);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
     DeleteObject(font);
-    return lstrcmpiA(got, face) == 0;
+    return lstrcmpiA(got, face) == 0 && accented != 0xFFFF;
 }
 
 FormLayout ProgramLayout()
@@ -155,8 +161,10 @@ TEST(TextFitTest, EveryTextIsWholeInTheFontItsControlGot)
     WriteBytes(program / "aok.ini", SettingsNaming(game.Path()));
     ProgramUnderTest app(program.Path(), program.Path());
     ASSERT_TRUE(app.MainWindow());
-    const std::string unknown = "Versi\xf3n instalada: desconocida";
-    ASSERT_EQ(app.InstalledVersionShown(unknown), unknown);
+    const std::wstring unknown = WideFromWindows1252("Versi\xf3n instalada: desconocida");
+    std::wstring shown;
+    WaitFor([&] { return (shown = ProgramUnderTest::WideTextOf(app.InstalledVersionLabel())) == unknown; }, 10000);
+    ASSERT_TRUE(shown == unknown) << "the label reads " << AnsiFromWideMarked(shown);
 
     const std::vector<MeasuredControl> controls = MeasureControls(app.MainWindow(), program / "fit.txt");
     const FormLayout layout = ProgramLayout();
@@ -180,12 +188,15 @@ TEST(TextFitTest, EveryTextIsWholeInTheFontItsControlGot)
         SCOPED_TRACE(c.className + " \"" + c.text + "\" in \"" + c.faceGot + "\" (asked \"" + c.faceAsked + "\" " +
                      std::to_string(c.heightAsked) + ")");
         EXPECT_EQ(WhyNotWhole(c), "");
-        substituted += lstrcmpiA(c.faceAsked.c_str(), c.faceGot.c_str()) != 0;
+        EXPECT_EQ(c.missingGlyphs, 0) << "letters the font cannot draw";
         const auto row = std::find_if(layout.controls.begin(), layout.controls.end(),
                                       [&](const LayoutRow& r) { return r.id == c.id; });
         ASSERT_NE(row, layout.controls.end()) << "a control with an id of no row: " << c.id;
         const LayoutRow& designed = *row;
         const int designedHeight = designed.fontFace.empty() ? layout.form.fontHeight : designed.fontHeight;
+        // Drawn in a substitute, or in one the program took for the face, at the size fitted to it.
+        substituted += lstrcmpiA(c.faceAsked.c_str(), c.faceGot.c_str()) != 0 ||
+                       c.heightAsked != MulDiv(designedHeight, dpi, 96);
         // Where the faces exist the window looks as designed: no text needed a smaller size.
         if (hasDesignedFaces) {
             EXPECT_EQ(c.heightAsked, MulDiv(designedHeight, dpi, 96)) << designed.name;

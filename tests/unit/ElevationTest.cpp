@@ -6,6 +6,7 @@
 #include "core/GameFileSwitch.h"
 #include "core/PayloadStore.h"
 #include "win32/Handles.h"
+#include "win32/WideText.h"
 
 #include "Files.h"
 #include "TempFolder.h"
@@ -69,23 +70,26 @@ TEST(Elevation, OutcomeOfTheRepeatNeedsItsResult)
     TempFolder folder;
     const std::string noResult = "El cambio con permisos de administrador no ha dejado su resultado: "
                                  "comprueba la versi\xf3n del juego";
-    struct Case { const char* name; DWORD exitCode; const char* result; bool isSwitched; std::string message; };
+    // The result file holds the message in UTF-16.
+    struct Case { const char* name; DWORD exitCode; const wchar_t* result; bool isSwitched; std::string message; };
     const Case cases[] = {
-        {"switched", 0, "Cambiado a Empires 2.0!", true, "Cambiado a Empires 2.0!"},
-        {"0 with an empty result", 0, "", false, noResult},
+        {"switched", 0, L"Cambiado a Empires 2.0!", true, "Cambiado a Empires 2.0!"},
+        {"0 with an empty result", 0, L"", false, noResult},
         {"0 with no result file", 0, nullptr, false, noResult},
-        {"the result could not be written", kResultNotWrittenExitCode, "", false, noResult},
-        {"failed", 1, "Cannot create file", false, "Cannot create file"},
-        {"ended without a word", 1, "", false, "El cambio con permisos de administrador no ha terminado"},
+        {"the result could not be written", kResultNotWrittenExitCode, L"", false, noResult},
+        {"failed", 1, L"Cannot create file \"C:\\\u0418\u0433\u0440\u044b\\Empires2.exe\"", false,
+         ""},
+        {"ended without a word", 1, L"", false, "El cambio con permisos de administrador no ha terminado"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string result = folder / "tro1.tmp";
         DeleteFileA(result.c_str());
         if (c.result)
-            WriteBytes(result, c.result);
+            WriteBytes(result, std::string(reinterpret_cast<const char*>(c.result), wcslen(c.result) * sizeof(wchar_t)));
         const ElevatedOutcome outcome = ReadElevatedOutcome(c.exitCode, result);
         EXPECT_EQ(outcome.isSwitched, c.isSwitched);
-        EXPECT_EQ(outcome.message, c.message);
+        // A message written is read back as it is; none written is the program's own words.
+        EXPECT_EQ(outcome.message, c.message.empty() ? std::wstring(c.result) : WideFromWindows1252(c.message));
     }
 }

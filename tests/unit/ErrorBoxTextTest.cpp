@@ -1,5 +1,6 @@
 // The error box adds a full stop after a last character above "." and nowhere else.
 #include "window/MessageBoxes.h"
+#include "win32/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,5 +24,6 @@ TEST(ErrorBoxText, FullStopFollowsTheLastCharacter)
         {"", ""},                                           // nothing to end
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ErrorBoxText(c.message), c.shown) << "message: \"" << c.message << "\"";
+        EXPECT_EQ(ErrorBoxText(WideFromWindows1252(c.message)), WideFromWindows1252(c.shown))
+            << "message: \"" << c.message << "\"";
 }

@@ -7,6 +7,7 @@
 #include "core/InstalledVersion.h"
 #include "core/PayloadStore.h"
 #include "core/VirtualStore.h"
+#include "win32/WideText.h"
 
 #include "Files.h"
 #include "TempFolder.h"
@@ -113,7 +114,7 @@ TEST(InstalledVersion, ReadsWhatTheGameLoads)
             MakeFoldersFor(shadow);
             Place(shadow, c.shadowMarker);
         }
-        EXPECT_EQ(InstalledVersionText(ReadInstalledVersion(state.Game)), c.expected);
+        EXPECT_EQ(InstalledVersionText(ReadInstalledVersion(state.Game)), WideFromWindows1252(c.expected));
     }
 }
 
@@ -126,5 +127,5 @@ TEST(InstalledVersion, NoFolderChosenShowsNothing)
     AppState state;
     state.Game = GameFolder("");
     EXPECT_EQ(ReadInstalledVersion(state.Game), InstalledVersion::NoGame);
-    EXPECT_EQ(InstalledVersionText(InstalledVersion::NoGame), "");
+    EXPECT_EQ(InstalledVersionText(InstalledVersion::NoGame), L"");
 }

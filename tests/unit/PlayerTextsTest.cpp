@@ -3,6 +3,7 @@
 #include "app/PlayerTexts.h"
 
 #include "core/Errors.h"
+#include "win32/WideText.h"
 
 #include <windows.h>
 
@@ -31,7 +32,7 @@ TEST(PlayerTexts, EachFailureSaysWhatHappenedAroundTheSystemsTextAndWhatToDo)
                              "cuando termine";
     const std::string storeElsewhere = "Copia Trobelin.exe en una carpeta en la que puedas escribir, como Documentos, y "
                                        "elige de nuevo la carpeta del juego";
-    struct Case { std::string text; std::string expected; };
+    struct Case { std::wstring text; std::string expected; };  // expected in Windows-1252
     const Case cases[] = {
         // The words of the box of old first, then the next step.
         {FailureText(EFCreateError(exe, ERROR_SHARING_VIOLATION)),
@@ -98,7 +99,7 @@ TEST(PlayerTexts, EachFailureSaysWhatHappenedAroundTheSystemsTextAndWhatToDo)
         {FailureText(nullptr), "Error inesperado: cierra Trobelin y vuelve a abrirlo"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.text, c.expected);
+        EXPECT_EQ(c.text, WideFromWindows1252(c.expected));
 }
 
 // A refusal for lack of rights: the window's offer box asks its question instead of a step,
@@ -110,14 +111,16 @@ TEST(PlayerTexts, NextStepForMissingRightsDependsOnWhereItIsRead)
     const std::string fromAScript =
         ". Windows no deja escribir ah\xed con los permisos que tiene Trobelin: ejecuta el .bat o el s\xedmbolo del "
         "sistema como administrador (bot\xf3n derecho, \xab" "Ejecutar como administrador\xbb) y prueba de nuevo";
-    struct Case { const char* name; std::string text; std::string expected; };
+    // Windows-1252 is one byte a letter: the lengths below count UTF-16 units as well.
+    const auto w = [](const std::string& windows1252) { return WideFromWindows1252(windows1252); };
+    struct Case { const char* name; std::wstring text; std::wstring expected; };
     const Case cases[] = {
-        {"offer", FailureText(EFCreateError(exe, ERROR_ACCESS_DENIED), FailureReader::ElevationOffer), refused},
+        {"offer", FailureText(EFCreateError(exe, ERROR_ACCESS_DENIED), FailureReader::ElevationOffer), w(refused)},
         {"command line", FailureText(EFCreateError(exe, ERROR_ACCESS_DENIED), FailureReader::CommandLine),
-         refused + fromAScript},
+         w(refused + fromAScript)},
         {"command line, delete",
          FailureText(EFDeleteError("C:\\AoK\\on.ini", ERROR_ACCESS_DENIED), FailureReader::CommandLine),
-         "No se puede borrar el archivo \"C:\\AoK\\on.ini\". " + SystemErrorText(ERROR_ACCESS_DENIED) + fromAScript},
+         w("No se puede borrar el archivo \"C:\\AoK\\on.ini\". " + SystemErrorText(ERROR_ACCESS_DENIED) + fromAScript)},
         // Any other failure reads the same everywhere.
         {"command line, in use", FailureText(EFCreateError(exe, ERROR_SHARING_VIOLATION), FailureReader::CommandLine),
          FailureText(EFCreateError(exe, ERROR_SHARING_VIOLATION))},
@@ -125,7 +128,7 @@ TEST(PlayerTexts, NextStepForMissingRightsDependsOnWhereItIsRead)
          FailureText(EGameFolderNotWhole(std::make_exception_ptr(EFCreateError(exe, ERROR_ACCESS_DENIED))),
                      FailureReader::CommandLine)
              .substr(0, refused.size() + fromAScript.size()),
-         refused + fromAScript},
+         w(refused + fromAScript)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, c.expected) << c.name;
@@ -133,7 +136,7 @@ TEST(PlayerTexts, NextStepForMissingRightsDependsOnWhereItIsRead)
 
 TEST(PlayerTexts, ResultsAndTheRepeatsWordsNameWhatTheyAreAbout)
 {
-    struct Case { std::string text; std::string expected; };
+    struct Case { std::wstring text; std::string expected; };  // expected in Windows-1252
     const Case cases[] = {
         {SwitchedText(GameVersion::V20), "Cambiado a Empires 2.0!"},
         {SwitchedText(GameVersion::V20A), "Cambiado a Empires 2.0A!"},
@@ -150,5 +153,5 @@ TEST(PlayerTexts, ResultsAndTheRepeatsWordsNameWhatTheyAreAbout)
          "No se puede repetir el cambio con permisos de administrador. " + SystemErrorText(ERROR_ACCESS_DENIED)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.text, c.expected);
+        EXPECT_EQ(c.text, WideFromWindows1252(c.expected));
 }

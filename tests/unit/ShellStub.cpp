@@ -4,8 +4,8 @@
 #include <windows.h>
 
 extern "C" {
-__declspec(dllexport) void* SHBrowseForFolderA(void*) { return nullptr; }
-__declspec(dllexport) BOOL SHGetPathFromIDListA(void*, char*) { return FALSE; }
+__declspec(dllexport) void* SHBrowseForFolderW(void*) { return nullptr; }
+__declspec(dllexport) BOOL SHGetPathFromIDListW(void*, wchar_t*) { return FALSE; }
 __declspec(dllexport) HRESULT SHGetMalloc(void**) { return E_FAIL; }
 __declspec(dllexport) HINSTANCE ShellExecuteA(HWND, const char*, const char*, const char*, const char*, int)
 {
