@@ -12,7 +12,6 @@
 #include "core/InstalledVersion.h"
 #include "core/KeptCopyRestore.h"
 #include "core/LoadSettings.h"
-#include "core/SideFiles.h"
 #include "core/SwitchLock.h"
 #include "win32/Handles.h"
 #include "win32/LinkGuard.h"
@@ -61,7 +60,7 @@ GameFolder OpenRequestedFolder(const CommandLineRequest& request)
 bool SwitchWithRights(const CommandLineRequest& request)
 {
     const GameFolder requested(FullPathOf(request.folder));
-    const PathCheck check{.names = NamesASwitchWrites(requested.Files(SwitchReach::GameFolderOnly)), .isRequired = true};
+    const PathCheck check{.gameFiles = requested.Files(SwitchReach::GameFolderOnly), .isRequired = true};
     const SwitchLock lock(requested.Text(), kSwitchLockWaitMs, {}, check);
     if (!lock.IsHeld())
         throw ESwitchBusy(lock.TakenLockName());

@@ -300,10 +300,10 @@ PathCheck PathCheckOf(const SwitchRequest& request)
     std::vector<std::string> files = request.gameFiles;
     for (const GameFileChange& change : request.changes)
         files.push_back(change.path);
-    PathCheck check{.names = NamesASwitchWrites(files)};
+    PathCheck check{.gameFiles = files};
     for (const GameFileChange& change : request.changes) {
         if (!change.sourceCopyPath.empty())
-            check.names.push_back(change.sourceCopyPath);
+            check.otherNames.push_back(change.sourceCopyPath);
     }
     return check;
 }

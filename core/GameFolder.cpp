@@ -1,7 +1,6 @@
 // GameFolder.cpp: the game files of a folder, and opening it.
 #include "GameFolder.h"
 
-#include "SideFiles.h"
 #include "SwitchRecovery.h"
 #include "VirtualStore.h"
 #include "win32/Paths.h"
@@ -68,7 +67,7 @@ GameFolder OpenGameFolder(const std::string& text, const FolderAccess& access)
         const SwitchLock* lock = access.turn.heldLock;
         if (!lock || !lock->IsHeld())
             lock = &ownLock.emplace(FolderOf(folder.ExePath()), 0, WaitingFunction{},
-                                    PathCheck{.names = NamesASwitchWrites(files)});
+                                    PathCheck{.gameFiles = files});
         if (lock->IsHeld()) {
             TryFinishInterruptedSwitch(files, lock);
             PutBackCopySetAside(folder.ShadowMarker(access.reach));

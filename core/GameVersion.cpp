@@ -5,7 +5,6 @@
 #include "GameFolder.h"
 #include "GameFileSwitch.h"
 #include "PayloadStore.h"
-#include "SideFiles.h"
 #include "VirtualStore.h"
 #include "win32/Paths.h"
 
@@ -103,7 +102,7 @@ bool SwitchTo(GameVersion version, const GameFolder& folder, const FolderAccess&
     const SwitchLock* lock = access.turn.heldLock;
     if (!lock || !lock->IsHeld()) {
         lock = &ownLock.emplace(FolderOf(folder.ExePath()), access.turn.lockWaitMs, access.turn.whileWaiting,
-                                PathCheck{.names = NamesASwitchWrites(gameFiles)});
+                                PathCheck{.gameFiles = gameFiles});
         if (!lock->IsHeld())
             throw ESwitchBusy(lock->TakenLockName());
     }

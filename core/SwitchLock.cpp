@@ -12,6 +12,7 @@
 #include "SwitchLock.h"
 
 #include "Errors.h"
+#include "SideFiles.h"
 #include "win32/FileDisposition.h"
 #include "win32/FileRetry.h"
 #include "win32/LinkGuard.h"
@@ -96,7 +97,9 @@ void SwitchLock::HoldAndCheckPath(const std::string& gameFolder, const PathCheck
         throw ENoGame();
     if (holdError)
         throw EFCreateError(m_heldPath->RefusedFolder(), holdError);
-    std::vector<std::string> names = check.names;
+    // Worked out only here: a run with the player's own rights never needs them.
+    std::vector<std::string> names = NamesASwitchWrites(check.gameFiles);
+    names.insert(names.end(), check.otherNames.begin(), check.otherNames.end());
     names.push_back(lockFile);
     if (const std::optional<std::string> link = FindRedirectingLink(names))
         throw ELinkRefused(*link);

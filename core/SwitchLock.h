@@ -34,9 +34,11 @@ struct SwitchTurn {
 // What a copy with rights beyond the player's (win32/ProcessRights.h) makes sure of before it
 // opens anything in a game folder whose path the player's programs may have shaped: every
 // folder of the path held where it is, and no link and no file with other names among the
-// names it uses there. isRequired asks for it whatever the rights (the administrator repeat).
+// names a switch of the game files uses there (core/SideFiles.h). isRequired asks for it
+// whatever the rights (the administrator repeat).
 struct PathCheck {
-    std::vector<std::string> names;  // every name the command uses in the folder
+    std::vector<std::string> gameFiles;
+    std::vector<std::string> otherNames = {};  // read there as well (a restore's kept copies)
     bool isRequired = false;
 };
 

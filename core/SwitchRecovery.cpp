@@ -28,7 +28,7 @@ void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles, const
         // While another copy is switching, its side files are no leftovers: leave them.
         std::optional<SwitchLock> ownLock;
         if (!heldLock || !heldLock->IsHeld())
-            ownLock.emplace(FolderOf(gameFiles.front()), 0, WaitingFunction{}, PathCheck{.names = NamesASwitchWrites(gameFiles)});
+            ownLock.emplace(FolderOf(gameFiles.front()), 0, WaitingFunction{}, PathCheck{.gameFiles = gameFiles});
         if (!ownLock || ownLock->IsHeld())
             FinishInterruptedSwitch(gameFiles, GetModuleHandleA(nullptr));
     } catch (...) {

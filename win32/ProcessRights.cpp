@@ -74,8 +74,9 @@ bool IsRunningUnderWine()
 
 bool HasRightsBeyondThePlayer()
 {
-    // Asked before every step that opens a game folder: the token does not change.
+    // Asked before every step that opens a game folder: the token does not change. Wine is
+    // asked first: the token's functions load advapi32, which a start under Wine then skips.
     static const bool hasRights =
-        IsRunningAsAdministrator() && (!IsRunningUnderWine() || IsTokenJudgedAsOnWindows());
+        (!IsRunningUnderWine() || IsTokenJudgedAsOnWindows()) && IsRunningAsAdministrator();
     return hasRights;
 }
