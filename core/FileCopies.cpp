@@ -6,6 +6,7 @@
 #include "win32/FileRetry.h"
 #include "win32/Handles.h"
 #include "win32/Paths.h"
+#include "win32/WideText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,9 +18,7 @@ namespace {
 // A path for the wide file functions; past MAX_PATH with the prefix that lifts the limit.
 std::wstring WidePath(const std::string& fullPath)
 {
-    const int length = MultiByteToWideChar(CP_ACP, 0, fullPath.c_str(), -1, nullptr, 0);
-    std::wstring wide(length > 0 ? static_cast<size_t>(length - 1) : 0, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, fullPath.c_str(), -1, wide.data(), length);
+    const std::wstring wide = WideFromAnsi(fullPath);
     if (wide.size() < MAX_PATH)
         return wide;
     if (wide.rfind(L"\\\\", 0) == 0)

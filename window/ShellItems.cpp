@@ -3,6 +3,7 @@
 #include "ShellItems.h"
 
 #include "ShellLibrary.h"
+#include "win32/WideText.h"
 
 #include <cstring>
 #include <utility>
@@ -55,12 +56,7 @@ void FreeWithShell(void* memory)
 // The text of a name the shell gave back, freeing what it allocated for it.
 std::wstring TextOf(STRRET& name, LPCITEMIDLIST item)
 {
-    const auto widen = [](const char* text) {
-        const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-        std::wstring wide(length > 0 ? static_cast<size_t>(length - 1) : 0, L'\0');
-        MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
-        return wide;
-    };
+    const auto widen = [](const char* text) { return WideFromAnsi(text); };
     switch (name.uType) {
     case STRRET_WSTR: {
         std::wstring text = name.pOleStr ? name.pOleStr : L"";
@@ -99,12 +95,8 @@ ItemIdList ItemIdListOf(const std::string& path)
     ItemIdList list;
     if (!ShellLibrary::Get().CanParseDisplayNames())
         return list;
-    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    if (length > 0) {
-        std::wstring wide(static_cast<size_t>(length), L'\0');
-        MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
-        ShellLibrary::Get().ParseDisplayName(wide.c_str(), nullptr, list.Put(), 0, nullptr);
-    }
+    const std::wstring wide = WideFromAnsi(path);
+    ShellLibrary::Get().ParseDisplayName(wide.c_str(), nullptr, list.Put(), 0, nullptr);
     return list;
 }
 
