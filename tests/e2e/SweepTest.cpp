@@ -8,6 +8,7 @@
 #include "TempFolder.h"
 
 #include "core/Errors.h"
+#include "core/SideFiles.h"
 #include "core/SwitchJournal.h"
 
 #include <gtest/gtest.h>
@@ -155,19 +156,23 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
     WriteBytes(game.Exe(), versions.exe20);
     game.Store();
     std::mt19937 random(2001);
-    // A switch takes a few milliseconds: kills spread over that time, to the microsecond.
-    // Every other one counts from the moment the journal appears (or from 3 s on, when the
-    // button's version is there already), so that kills land while files are being replaced,
-    // where a rollback is due, on a machine of any speed.
+    // A switch takes a few milliseconds: kills spread over that time, to the microsecond. A
+    // third land at random from the click; a third are aimed at the writing of the new files
+    // beside the old ones (from the moment the first appears), and a third at their
+    // replacing, where a rollback is due (from the moment the journal appears), so that every
+    // stage is reached on a machine of any speed, an emulated one too.
     std::uniform_int_distribution<LONGLONG> delayMicroseconds(0, 30000);
-    std::uniform_int_distribution<LONGLONG> replaceDelayMicroseconds(0, 3000);
+    std::uniform_int_distribution<LONGLONG> aimedDelayMicroseconds(0, 3000);
     const std::string journal = JournalPathFor(game.folder + "\\");
+    const std::string preparedNames[] = {PreparedPathFor(game.Exe()), PreparedPathFor(game.folder + "\\age.dll"),
+                                         PreparedPathFor(game.folder + "\\on.ini")};
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     const MainWindowControlId buttons[] = {kVersion20BButtonId, kVersion20ButtonId, kVersion20AButtonId};
     std::map<std::string, int> stages;
     const int kills = 100;
     int lost = 0;
+    int missedAims = 0;
     // What the last kill left, checked once the next start has cleaned up after it.
     struct LastKill { bool hadJournal = false; std::string before; std::string killed; };
     std::optional<LastKill> last;
@@ -178,11 +183,13 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
         else
             EXPECT_TRUE(now == kill.killed) << "the clean-up changed a game file";
     };
+    enum class Aim { Random, Preparing, Replacing };
     for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         // Every fourth switch finds the executable mapped by a reader: it is written beside
         // the game, cannot take its place, and the switch rolls back what it replaced.
         const bool isFailing = i % 4 == 3;
+        const Aim aim = Aim(i / 3 % 3);  // each aim at each button in turn
         std::string before;
         {
             // This start finishes what the last kill left: after it, one version, whole.
@@ -202,16 +209,27 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
             }
             before = GameFolderSnapshot(game.folder).GameFileBytes();
             app.Click(app.Control(buttons[i % 3]));
-            const bool isAimedAtReplacing = i % 2 == 1;
             LARGE_INTEGER start, now;
             QueryPerformanceCounter(&start);
-            if (isAimedAtReplacing) {
-                do
+            if (aim != Aim::Random) {
+                const auto isAimedAt = [&] {
+                    if (aim == Aim::Replacing)
+                        return Exists(journal);
+                    for (const std::string& name : preparedNames)
+                        if (Exists(name))
+                            return true;
+                    return false;
+                };
+                bool isReached = false;
+                do {
                     QueryPerformanceCounter(&now);
-                while (!Exists(journal) && now.QuadPart - start.QuadPart < 3 * frequency.QuadPart);
+                    isReached = isAimedAt();
+                } while (!isReached && now.QuadPart - start.QuadPart < 3 * frequency.QuadPart);
+                // A button whose version is there already writes nothing, and its aim is missed.
+                missedAims += !isReached;
                 start = now;
             }
-            const LONGLONG wait = (isAimedAtReplacing ? replaceDelayMicroseconds : delayMicroseconds)(random) *
+            const LONGLONG wait = (aim == Aim::Random ? delayMicroseconds : aimedDelayMicroseconds)(random) *
                                   frequency.QuadPart / 1000000;
             do
                 QueryPerformanceCounter(&now);
@@ -221,7 +239,9 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
         }
         // Right after the kill: side files may be left, never a missing or half game file.
         const GameFolderSnapshot killed(game.folder);
-        ++stages[killed.HasJournal() ? (isFailing ? "killed while replacing or rolling back" : "killed while replacing")
+        // In a switch that fails, the kill lands while it waits for the executable to come
+        // free, or while it puts back what it replaced.
+        ++stages[killed.HasJournal() ? (isFailing ? "killed while a failing switch waited or rolled back" : "killed while replacing")
                  : killed.HasPreparedFiles() ? "killed while preparing"
                  : killed.HasKeptFiles()     ? "killed while cleaning up"
                  : before == killed.GameFileBytes() ? "killed before a switch, or after a failed one"
@@ -242,10 +262,12 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
     std::string counts;
     for (const auto& [stage, count] : stages)
         counts += "  " + stage + ": " + std::to_string(count) + "\n";
-    std::printf("kill sweep: %d kills, %d left a damaged game file\n%s", kills, lost, counts.c_str());
+    std::printf("kill sweep: %d kills, %d left a damaged game file, %d aimed at a stage that never came\n%s", kills,
+                lost, missedAims, counts.c_str());
     // Kills that all landed before the switches began (a slow machine) would have tested nothing.
-    EXPECT_GT(stages["killed while replacing"] + stages["killed while replacing or rolling back"], 0) << counts;
-    EXPECT_GT(stages["killed while preparing"], 0) << counts;
+    for (const char* stage : {"killed while preparing", "killed while replacing",
+                              "killed while a failing switch waited or rolled back"})
+        EXPECT_GT(stages[stage], 0) << stage << " was never reached:\n" << counts;
 }
 
 // Whatever aok.ini holds, the window starts, shows what the profile functions read from it,

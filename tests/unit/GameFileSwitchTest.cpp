@@ -697,17 +697,25 @@ void SweepKills(const std::string& folder, int kills, unsigned seed)
         if (i % 3 == 2) {
             Sleep(delay(random));
         } else {
+            // Every other kill aimed at the replacing waits for the switch that fails, so that
+            // a rollback is reached however the kills fall among the steps.
+            const bool isAimedAtFailing = i % 6 == 3;
             const auto isAimedAt = [&] {
                 if (i % 3 == 0)
-                    return Exists(JournalPathFor(folder + "\\"));
+                    return (!isAimedAtFailing || SwitchStep(*step & ~kFirstRound) == SwitchStep::FailingTo20B) &&
+                           Exists(JournalPathFor(folder + "\\"));
                 for (const std::string& gameFile : state.Game.Files())
                     if (Exists(PreparedPathFor(gameFile)))
                         return true;
                 return false;
             };
+            // The child switches without end, so the aimed stage comes; a child that stopped
+            // switching would otherwise have every later kill land anywhere, unseen.
             const DWORD since = GetTickCount();
-            while (!isAimedAt() && GetTickCount() - since < 5000)
+            bool isReached = false;
+            while (!(isReached = isAimedAt()) && GetTickCount() - since < 30000)
                 ;
+            EXPECT_TRUE(isReached) << "kill " << i << ": the aimed stage never came";
             if (i % 3 == 0)
                 Sleep(replaceDelay(random));
         }
@@ -754,8 +762,8 @@ void SweepKills(const std::string& folder, int kills, unsigned seed)
         counts += "killed while " + stage + ": " + std::to_string(count) + "\n";
     std::printf("%s", counts.c_str());
     // Kills that all landed outside the switches (a slow start) would have tested nothing.
-    EXPECT_GT(stages["replacing"] + stages["replacing or rolling back a failed switch"], 0) << counts;
-    EXPECT_GT(stages["preparing"] + stages["preparing a switch that fails"], 0) << counts;
+    for (const char* stage : {"replacing", "replacing or rolling back a failed switch", "preparing"})
+        EXPECT_GT(stages[stage], 0) << "never killed while " << stage << ":\n" << counts;
 }
 
 }  // namespace
