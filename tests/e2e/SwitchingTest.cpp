@@ -2,6 +2,7 @@
 // failure that leaves the window usable.
 #include "Driver.h"
 #include "StoredGameFolder.h"
+#include "WindowsVersion.h"
 
 #include "Files.h"
 #include "TempFolder.h"
@@ -70,10 +71,20 @@ TEST(SwitchingWithoutAFolder, OnlyTheCurrentFolderWithTheGameIsSwitched)
     EXPECT_EQ(app.Close(), 0u);
 }
 
+// Also run with Wine reporting Windows XP and 10 (tests/CMakeLists.txt): the program must be
+// told that version, or those runs would only repeat this one.
 TEST_F(SwitchingTest, EachButtonInstallsItsVersionAndConfirms)
 {
     ProgramUnderTest app(m_program.Path(), m_program.Path());
     ASSERT_TRUE(app.MainWindow());
+    {
+        const std::string reportPath = m_program / "version-report.txt";
+        ASSERT_TRUE(RunProbe("versionprobe.dll", app.MainWindow(), reportPath));
+        std::string seen = ReadBytes(reportPath);
+        seen = seen.substr(0, seen.find_first_of("\r\n"));
+        EXPECT_EQ(seen, ExpectedWindowsVersionNumber()) << "the Windows version the program is told";
+        DeleteFileA(reportPath.c_str());
+    }
     struct Case { MainWindowControlId button; const char* confirmation; const char* exe; bool hasMarker; };
     const Case cases[] = {
         {kVersion20BButtonId, "Cambiado a Empires 2.0B!", "TESTFILE2", true},

@@ -43,7 +43,19 @@ void DeleteKeyIfEmpty(const char* key)
         RegDeleteKeyA(HKEY_CURRENT_USER, key);
 }
 
+std::string g_reportedVersion;  // Wine's name of the version a living ReportedWindowsVersion set
+
 }  // namespace
+
+std::string ExpectedWindowsVersionNumber()
+{
+    const struct { const char* name; const char* number; } numbers[] = {
+        {"winxp", "5.1"}, {"win7", "6.1"}, {"win8", "6.2"}, {"win81", "6.3"}, {"win10", "10.0"}};
+    for (const auto& known : numbers)
+        if (g_reportedVersion == known.name)
+            return known.number;
+    return g_reportedVersion.empty() ? "6.1" : "unknown version " + g_reportedVersion;
+}
 
 ReportedWindowsVersion::ReportedWindowsVersion(const std::string& version)
 {
@@ -51,10 +63,13 @@ ReportedWindowsVersion::ReportedWindowsVersion(const std::string& version)
     std::string before;
     ReadString(kProgramKey, kVersionValue, before);
     m_isSet = WriteString(kKeptKey, kKeptValue, before) && WriteString(kProgramKey, kVersionValue, version);
+    if (m_isSet)
+        g_reportedVersion = version;
 }
 
 ReportedWindowsVersion::~ReportedWindowsVersion()
 {
+    g_reportedVersion.clear();
     PutBackWindowsVersion();
 }
 

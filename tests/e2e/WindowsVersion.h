@@ -21,5 +21,9 @@ private:
     bool m_isSet = false;
 };
 
+// The version number ("5.1", "10.0") that the program must be told in this run: the one set
+// by the ReportedWindowsVersion that lives, else the prefix's own (Windows 7 in the tests').
+std::string ExpectedWindowsVersionNumber();
+
 // Undoes a change that a killed run left; does nothing when there is none.
 void PutBackWindowsVersion();
