@@ -110,7 +110,10 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
                                                 ".\r\r" + question
                                           : ErrorShown(firstRefusal));
         if (c.outcome.empty()) {
-            EXPECT_TRUE(app.HasNoBox(1500));
+            // A box the handler shows next runs its own message loop, which handles what is
+            // posted too: once that is done, any box is up.
+            EXPECT_TRUE(app.HasHandledWhatWasPosted());
+            EXPECT_TRUE(app.HasNoBox(0));
         } else {
             const BoxContent outcome = app.AnswerBox();
             EXPECT_EQ(outcome.text, c.outcome);

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 namespace {
 
@@ -205,6 +208,25 @@ TEST_F(WindowTest, HintsShowForControlsThatHaveThem)
     }
 }
 
+namespace {
+
+// Whether a process of that file name runs in this Wine session.
+bool IsProcessRunning(const wchar_t* fileName)
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return true;  // cannot tell: as if it ran, so the wait fails
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool isRunning = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !isRunning; more = Process32NextW(snapshot, &entry))
+        isRunning = _wcsicmp(entry.szExeFile, fileName) == 0;
+    CloseHandle(snapshot);
+    return isRunning;
+}
+
+}  // namespace
+
 TEST_F(WindowTest, LinksGoToTheShellOncePerClick)
 {
     // The test prefix's http handler is our recorder, so no browser and no network.
@@ -230,6 +252,12 @@ TEST_F(WindowTest, LinksGoToTheShellOncePerClick)
         Sleep(100);
         recorded = ReadBytes(recorder + ".log");
     }
+    // A click that launched twice may have its second launch still on the way: once the last
+    // click's handler has returned, every launch has been started, and once no recorder runs,
+    // every one has written its line.
+    EXPECT_TRUE(m_app.HasHandledWhatWasPosted());
+    EXPECT_TRUE(WaitFor([] { return !IsProcessRunning(L"recorder.exe"); }, 30000)) << "a recorder never ended";
+    recorded = ReadBytes(recorder + ".log");
     if (hadPrevious)
         RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(previous), previousSize);
     RegCloseKey(key);
