@@ -202,6 +202,8 @@ void MainWindow::SwitchVersion(GameVersion version)
         ShowSwitchFailure(failure, version);
     else if (isConfirmed)
         InfoBox(SwitchedText(version));
+    else
+        ErrorBox(WideFromWindows1252(kExeGoneAfterSwitchText));  // no silent success without the game
     QuitIfAskedWhileWaiting();
 }
 
