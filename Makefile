@@ -1,5 +1,5 @@
 # Trobelin: `make run` and `make test` install what is missing, build and run.
-# Three builds: build/i686 is the shipped 32-bit Trobelin.exe, which the end-to-end tests drive;
+# Four builds: build/i686 is the shipped 32-bit Trobelin.exe, which the end-to-end tests drive;
 # build/x64 is the same sources for 64-bit Windows with the unit tests and the drivers;
 # build/i686-tests is the unit tests again in the shipped bitness; build/fuzz is the parsers of
 # what a player's programs can write, fuzzed on the host (docs/build-and-tests.md).

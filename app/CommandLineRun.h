@@ -4,7 +4,8 @@
 
 #include <exception>
 
-// The exit codes, for the batch files that act on them (the help, kHelpText, lists them).
+// The exit codes, for the batch files that act on them (the help, kHelpText, lists all but
+// kResultNotWrittenExitCode, which only the elevated repeat ends with).
 inline constexpr int kDoneExitCode = 0;
 inline constexpr int kFailedExitCode = 1;        // any other failure; an unknown version; nothing to restore
 inline constexpr int kUsageExitCode = 2;         // bad arguments

@@ -5,9 +5,10 @@
 //   /version:X /folder:"<game folder>" /result:"<file>"
 // and waits for it. The second process switches as the command line does, shows nothing,
 // writes its one-line message into the result file (a temporary file this process made;
-// it writes nowhere else) and ends with 0 or 1; this process then shows that message in
-// the usual box. The file is named on the command line because an elevated process gets
-// neither our environment nor our console.
+// it writes nowhere else) and ends with the command line's exit code (app/CommandLineRun.h),
+// or kResultNotWrittenExitCode when it could not write that file; this process then shows
+// the message in the usual box. The file is named on the command line because an elevated
+// process gets neither our environment nor our console.
 #pragma once
 #include "core/Errors.h"
 #include "core/GameFolder.h"
