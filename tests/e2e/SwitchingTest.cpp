@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/PlayerTexts.h"
 #include "core/Errors.h"
 
 namespace {
@@ -104,6 +105,25 @@ TEST_F(SwitchingTest, EachButtonInstallsItsVersionAndConfirms)
         EXPECT_TRUE(HoldsBytes(m_game / "age.dll", ProgramEntry("TESTFILE3")));  // stays after 2.0B
         EXPECT_EQ(Exists(m_game / "on.ini"), c.hasMarker);
     }
+    EXPECT_EQ(app.Close(), 0u);
+}
+
+// A virus scanner that quarantines the new Empires2.exe the moment it is in place: the switch
+// itself went through, but no confirmation may show without the game's executable.
+TEST_F(SwitchingTest, ExecutableTakenAwayRightAfterTheSwitchIsSaid)
+{
+    WriteBytes(m_game / "Empires2.exe", ProgramEntry("TESTFILE"));
+    ProgramUnderTest app(m_program.Path(), m_program.Path());
+    ASSERT_TRUE(app.MainWindow());
+    const std::string reportPath = m_program / "quarantine-report.txt";
+    ASSERT_TRUE(RunProbe("quarantineprobe.dll", app.MainWindow(), reportPath));
+    ASSERT_EQ(ReadBytes(reportPath).substr(0, 5), "armed");
+    app.Click(app.Control(kVersion20BButtonId));
+    const BoxContent box = app.AnswerBox();
+    EXPECT_EQ(box.text, kExeGoneAfterSwitchText);
+    EXPECT_TRUE(box.hasIcon);
+    EXPECT_FALSE(Exists(m_game / "Empires2.exe"));
+    EXPECT_TRUE(HoldsBytes(m_game / "age.dll", ProgramEntry("TESTFILE3")));  // the rest of the switch stands
     EXPECT_EQ(app.Close(), 0u);
 }
 
