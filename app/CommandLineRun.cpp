@@ -16,6 +16,7 @@
 #include "win32/Handles.h"
 #include "win32/LinkGuard.h"
 #include "win32/Paths.h"
+#include "win32/ProcessRights.h"
 #include "win32/WideText.h"
 
 #include <windows.h>
@@ -24,6 +25,15 @@
 #include <exception>
 
 namespace {
+
+// The repeat's message is read in the window's box, which asked for it; any run with
+// administrator rights already gets the steps that do without more.
+FailureReader ReaderOf(const CommandLineRequest& request)
+{
+    if (!request.resultFile.empty())
+        return FailureReader::WindowAsAdministrator;
+    return IsRunningAsAdministrator() ? FailureReader::CommandLineAsAdministrator : FailureReader::CommandLine;
+}
 
 struct Outcome {
     int exitCode = 0;
@@ -76,7 +86,7 @@ Outcome Switch(const CommandLineRequest& request)
 {
     const bool isElevatedRepeat = !request.resultFile.empty();
     if (isElevatedRepeat && request.folder.empty())
-        return {kUsageExitCode, WideFromWindows1252(kUsageText)};
+        return {kUsageExitCode, UsageText({})};
     try {
         bool isConfirmed = false;
         if (isElevatedRepeat) {
@@ -89,11 +99,9 @@ Outcome Switch(const CommandLineRequest& request)
             return {kFailedExitCode, WideFromWindows1252(kExeGoneAfterSwitchText), true};
         return {kDoneExitCode, SwitchedText(request.version)};
     } catch (const std::exception& failure) {
-        // The repeat's message is read in the window's box, which asked for it.
-        return {ExitCodeFor(failure),
-                FailureText(failure, isElevatedRepeat ? FailureReader::Window : FailureReader::CommandLine), true};
+        return {ExitCodeFor(failure), FailureText(failure, ReaderOf(request)), true};
     } catch (...) {
-        return {kFailedExitCode, FailureText(nullptr), true};
+        return {kFailedExitCode, FailureText(nullptr, ReaderOf(request)), true};
     }
 }
 
@@ -106,20 +114,23 @@ Outcome Restore(const CommandLineRequest& request)
             return {kFailedExitCode, WideFromWindows1252(kNothingToRestoreText)};
         return {kDoneExitCode, RestoredText(restored)};
     } catch (const std::exception& failure) {
-        return {ExitCodeFor(failure), FailureText(failure, FailureReader::CommandLine), true};
+        return {ExitCodeFor(failure), FailureText(failure, ReaderOf(request)), true};
     } catch (...) {
-        return {kFailedExitCode, FailureText(nullptr), true};
+        return {kFailedExitCode, FailureText(nullptr, ReaderOf(request)), true};
     }
 }
 
 // Only reads: a question changes nothing in the game folder, not even what a killed switch
-// left there (the window and the next switch finish that).
+// left there (the window and the next switch finish that). Asked about one version, only
+// that version is a yes.
 Outcome Status(const CommandLineRequest& request)
 {
     const InstalledVersion version = ReadInstalledVersion(RequestedFolder(request));
     if (version == InstalledVersion::NoGame)
-        return {kNoGameExitCode, WideFromWindows1252(kNoGameText)};
-    return {version == InstalledVersion::Unknown ? kFailedExitCode : kDoneExitCode, InstalledVersionText(version)};
+        return {kNoGameExitCode, FailureText(ENoGame(), ReaderOf(request)), true};
+    const bool isYes = request.askedVersion ? version == InstalledVersionOf(*request.askedVersion)
+                                            : version != InstalledVersion::Unknown;
+    return {isYes ? kDoneExitCode : kFailedExitCode, InstalledVersionText(version)};
 }
 
 // Only into the empty temporary file that the program which asked for the result made.
@@ -146,6 +157,18 @@ bool WriteResultFile(const std::string& path, const std::wstring& message)
     const DWORD size = static_cast<DWORD>(message.size() * sizeof(wchar_t));
     DWORD written = 0;
     return isPlainEmptyFile && WriteFile(file.Get(), message.data(), size, &written, nullptr) && written == size;
+}
+
+// A box breaks a line at a single carriage return; a console only goes back to the start of
+// the same row, so that the next sentence writes over the first, and a file holds one line.
+// Every line break is written as CR LF, which both show as a new line.
+std::wstring AsLines(std::wstring text)
+{
+    for (size_t at = 0; (at = text.find(L'\r', at)) != std::wstring::npos; at += 2) {
+        if (at + 1 == text.size() || text[at + 1] != L'\n')
+            text.insert(at + 1, 1, L'\n');
+    }
+    return text;
 }
 
 // The console's code page, which "type" and the console's programs read a file in; the OEM
@@ -228,6 +251,7 @@ int ExitCodeFor(const std::exception& failure)
         case FileRefusal::LackOfRights: return kNoRightsExitCode;
         case FileRefusal::ReadOnlyOnPurpose:
         case FileRefusal::FolderInTheWay:
+        case FileRefusal::KeptCopiesFull:
         case FileRefusal::Other: return kFailedExitCode;
         }
         return kFailedExitCode;
@@ -261,19 +285,19 @@ int RunCommandLine(const CommandLineRequest& request)
 {
     const bool isFolderWithoutAnsiName = request.folder.find(kNoAnsiForm) != std::string::npos;
     const Outcome outcome =
-        request.kind == CommandLineRequest::Kind::Invalid ? Outcome{kUsageExitCode, WideFromWindows1252(kUsageText)}
+        request.kind == CommandLineRequest::Kind::Invalid ? Outcome{kUsageExitCode, UsageText(request.unknownWord)}
         : request.kind == CommandLineRequest::Kind::Help  ? Outcome{kDoneExitCode, WideFromWindows1252(kHelpText)}
         : isFolderWithoutAnsiName ? Outcome{kFailedExitCode, WideFromWindows1252(kFolderNameNotAnsiText), true}
         : request.kind == CommandLineRequest::Kind::Switch  ? Switch(request)
         : request.kind == CommandLineRequest::Kind::Status  ? Status(request)
         : request.kind == CommandLineRequest::Kind::Restore ? Restore(request)
-                                                            : Outcome{kUsageExitCode, WideFromWindows1252(kUsageText)};
+                                                            : Outcome{kUsageExitCode, UsageText({})};
     if (!request.resultFile.empty())
         return WriteResultFile(request.resultFile, outcome.message) ? outcome.exitCode : kResultNotWrittenExitCode;
     if (outcome.message.empty())
         return outcome.exitCode;
-    const std::wstring line = outcome.isFailure ? ErrorBoxText(outcome.message) : outcome.message;
-    if (!WriteToRedirectedOutput(line) && !WriteToParentConsole(line)) {
+    const std::wstring lines = AsLines(outcome.isFailure ? ErrorBoxText(outcome.message) : outcome.message);
+    if (!WriteToRedirectedOutput(lines) && !WriteToParentConsole(lines)) {
         if (outcome.isFailure)
             ErrorBox(outcome.message);
         else

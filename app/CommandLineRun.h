@@ -24,7 +24,8 @@ int ExitCodeFor(const std::exception& failure);
 // version as the window's label does, and reports the one-line outcome: into the result file
 // when one is named, else to standard output when that is a file or a pipe, else to the
 // console the program was started from, else in the usual box. Returns the exit code: one of
-// those above (with bad arguments the usage line is the message; /? prints the help).
+// those above (with bad arguments the message names the word not understood, then gives the
+// usage line; /? prints the help). /status:<version> ends with 0 only for that version.
 // A folder given must hold the game, as "Cambiar" requires. With a result file (the repeat
 // with administrator rights, which always names its folder), and in any run with such rights
 // (core/SwitchLock.h), no link the player's programs could have made may lie in the way of

@@ -100,7 +100,7 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
     char resultPath[MAX_PATH] = {};
     if (!shell.CanStartElevated() || !GetTempPathA(sizeof temporaryFolder, temporaryFolder) ||
         !GetTempFileNameA(temporaryFolder, "tro", 0, resultPath)) {
-        ErrorBox(WideFromWindows1252(kCannotRepeatText));
+        ErrorBox(CannotRepeatText(0));
         return;
     }
     const std::string folder = UniversalPathOf(AbsoluteFolder(gameFolder));
@@ -128,8 +128,9 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
     // this player, in this player's profile, is this process's to take away.
     const std::string shadowMarker = GameFolder(AbsoluteFolder(gameFolder)).ShadowMarker();
     const DWORD error = shadowMarker.empty() ? 0 : DeleteFileRetrying(shadowMarker);
+    // The switch stands either way: what is left is said after it, not instead of it.
     if (error && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-        ErrorBox(FailureText(EFDeleteError(shadowMarker, error)));
+        InfoBox(SwitchedButProfileCopyLeftText(outcome.message, shadowMarker, error));
     else
         InfoBox(outcome.message);
 }
@@ -212,9 +213,7 @@ ElevatedOutcome ReadElevatedOutcome(unsigned long exitCode, const std::string& r
 {
     const std::wstring message = ReadResultFile(resultPath);
     if (message.empty()) {
-        return {false, WideFromWindows1252(exitCode == 0 || exitCode == kResultNotWrittenExitCode
-                                               ? kRepeatLeftNoResultText
-                                               : kRepeatUnfinishedText)};
+        return {false, RepeatWithoutResultText(exitCode == 0 || exitCode == kResultNotWrittenExitCode)};
     }
     return {exitCode == 0, message};
 }

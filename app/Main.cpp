@@ -4,6 +4,7 @@
 #include "PlayerTexts.h"
 #include "window/Application.h"
 #include "window/MessageBoxes.h"
+#include "win32/ProcessRights.h"
 #include "win32/SystemLibrary.h"
 #include "win32/WideText.h"
 
@@ -44,7 +45,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     // Before anything loads a library: none from the folder the program was started from.
     LoadLibrariesFromTheSystemOnly();
-    Application::Initialize(instance, kProgramName, [](const std::exception* failure) { return FailureText(failure); });
+    // A program opened as administrator has the rights already: its failures' steps differ.
+    Application::Initialize(instance, kProgramName, [](const std::exception* failure) {
+        return FailureText(failure, IsRunningAsAdministrator() ? FailureReader::WindowAsAdministrator
+                                                               : FailureReader::Window);
+    });
     // With arguments the program switches and ends without its window.
     const CommandLineRequest request = ParseCommandLine(ArgumentsOfThisProcess());
     if (request.kind != CommandLineRequest::Kind::OpenWindow)
@@ -54,9 +59,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         window.Create();
         window.Show();
         return Application::Run();
-    } catch (const std::exception& failure) {
-        // Only a broken executable gets here: the window could not be built at all.
-        ErrorBox(FailureText(failure));
+    } catch (...) {
+        // Only a broken executable, or a system out of what a window needs, gets here: the window could not be built at all.
+        ErrorBox(WindowNotBuiltText());
         return 1;
     }
 }

@@ -2,6 +2,7 @@
 #include "PlayerTexts.h"
 
 #include "core/Errors.h"
+#include "core/SideFiles.h"
 #include "win32/WideText.h"
 
 #include <windows.h>
@@ -37,26 +38,47 @@ std::wstring ThenNextStep(std::wstring text, const std::string& step)
 constexpr char kCloseTheGameStep[] = "Puede que Age of Kings siga abierto, u otro programa tenga abierto el archivo: "
                                      "cierra el juego y prueba de nuevo";
 
+bool IsCommandLine(FailureReader reader)
+{
+    return reader == FailureReader::CommandLine || reader == FailureReader::CommandLineAsAdministrator;
+}
+
+// Where nothing, not even administrator rights, lets the program write: a copy of the game in
+// a folder of the player's own, which the player may always write.
+std::string OwnFolderStep(FailureReader reader)
+{
+    return IsCommandLine(reader) ? "copia la carpeta del juego entera a una carpeta tuya (por ejemplo, dentro de "
+                                   "Documentos) y da esa carpeta con /folder"
+                                 : "copia la carpeta del juego entera a una carpeta tuya (por ejemplo, dentro de "
+                                   "Documentos), elige la copia con Cambiar y cambia all\xed la versi\xf3n";
+}
+
 // A refusal for lack of rights. The window's offer box asks its question instead of a step;
-// its plain box (no offer: a restore, or the rights were there already) says how to start the
-// program with them; on the command line nobody could answer an offer, so the player runs
-// the batch file again as administrator.
+// its plain box (no offer: a restore) says how to start the program with them, which only a
+// new start gives; on the command line nobody could answer an offer, so the player runs the
+// batch file again as administrator. Where the program has those rights already (opened as
+// administrator, or the repeat), more would not help: the game goes where the player writes.
 std::string LackOfRightsStep(FailureReader reader)
 {
     switch (reader) {
     case FailureReader::ElevationOffer: return {};
     case FailureReader::Window:
-        return "Windows no deja escribir ah\xed con los permisos que tiene Trobelin: si no lo abriste como "
-               "administrador, \xe1" "brelo con el bot\xf3n derecho, \xab" "Ejecutar como administrador\xbb, y prueba de nuevo";
+        return "Windows no deja escribir ah\xed con los permisos que tiene Trobelin: ci\xe9rralo, vuelve a abrirlo "
+               "con el bot\xf3n derecho, \"Ejecutar como administrador\" (en Windows XP, \"Ejecutar como...\"), y "
+               "prueba de nuevo";
     case FailureReader::CommandLine:
         return "Windows no deja escribir ah\xed con los permisos que tiene Trobelin: ejecuta el .bat o el "
-               "s\xedmbolo del sistema como administrador (bot\xf3n derecho, \xab" "Ejecutar como administrador\xbb) "
-               "y prueba de nuevo";
+               "s\xedmbolo del sistema como administrador (bot\xf3n derecho, \"Ejecutar como administrador\"; en "
+               "Windows XP, \"Ejecutar como...\") y prueba de nuevo";
+    case FailureReader::WindowAsAdministrator:
+    case FailureReader::CommandLineAsAdministrator:
+        return "Windows no deja escribir ah\xed ni con permisos de administrador: " + OwnFolderStep(reader);
     }
     return {};
 }
 
-// The next step for a system error code met on a file, where the code says it.
+// The next step for a system error code met on a file. Codes of their own first; any other
+// (a share gone, a disk unplugged, a name too long, ...) gets what is worth checking.
 std::string StepForSystemError(unsigned long systemError, FailureReader reader)
 {
     switch (systemError) {
@@ -67,7 +89,21 @@ std::string StepForSystemError(unsigned long systemError, FailureReader reader)
     case ERROR_HANDLE_DISK_FULL: return "El disco est\xe1 lleno: libera espacio en \xe9l y prueba de nuevo";
     case ERROR_WRITE_PROTECT:
         return "El disco est\xe1 protegido contra escritura: quita la protecci\xf3n y prueba de nuevo";
-    default: return {};
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "La ruta es demasiado larga: mueve la carpeta del juego a una de nombre m\xe1s corto, como "
+               "C:\\Juegos\\AoK, y prueba de nuevo";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_NOT_READY:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_BAD_NETPATH:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_BAD_NET_NAME:
+        return "La carpeta del juego no est\xe1 a mano: si est\xe1 en otro PC de la red o en un disco externo, "
+               "compru\xe9" "balo, vuelve a conectarlo y prueba de nuevo";
+    default:
+        return "Comprueba que la carpeta del juego sigue en su sitio y que el disco o la red responden, y prueba "
+               "de nuevo";
     }
 }
 
@@ -78,9 +114,13 @@ std::string StepForRefusal(const EFCreateError& failure, FailureReader reader)
     case FileRefusal::LackOfRights: return LackOfRightsStep(reader);
     case FileRefusal::ReadOnlyOnPurpose:
         return "El archivo es de solo lectura y Trobelin no lo cambia: si quieres cambiarlo, qu\xedtale la marca "
-               "\xab" "Solo lectura\xbb en sus propiedades (bot\xf3n derecho, Propiedades) y prueba de nuevo";
+               "\"Solo lectura\" en sus propiedades (bot\xf3n derecho, Propiedades) y prueba de nuevo";
     case FileRefusal::FolderInTheWay:
-        return "En su lugar hay una carpeta con ese nombre: mu\xe9vela a otro sitio y prueba de nuevo";
+        return "Donde va ese archivo hay una carpeta con el mismo nombre: mu\xe9vela a otro sitio y prueba de nuevo";
+    case FileRefusal::KeptCopiesFull:
+        return "Ya hay " + std::to_string(kMaxBackupNumber) +
+               " copias .bak de ese archivo y Trobelin no borra ninguna: mueve las antiguas a otra carpeta y prueba "
+               "de nuevo";
     case FileRefusal::Other: return StepForSystemError(failure.SystemError(), reader);
     }
     return {};
@@ -98,12 +138,12 @@ std::wstring CreateFailureText(const EFCreateError& failure, FailureReader reade
 std::wstring JournalUnreadableText(const EJournalUnreadable& failure, FailureReader reader)
 {
     std::string step = StepForRefusal(failure, reader);
-    if (step.empty() && failure.Refusal() == FileRefusal::Other) {
-        step = "Mu\xe9velo a otra carpeta (gu\xe1rdalo, por si acaso) y vuelve a cambiar de versi\xf3n: el cambio "
+    if (failure.Refusal() == FileRefusal::Other && failure.SystemError() == ERROR_INVALID_DATA) {
+        step = "Mueve trobelin.jnl a otra carpeta (gu\xe1rdalo, por si acaso) y vuelve a cambiar de versi\xf3n: el cambio "
                "escribe de nuevo los archivos del juego";
     }
     return ThenNextStep(W("No se puede leer ") + Quoted(failure.FullPath()) +
-                            W(", el registro de un cambio de versi\xf3n que qued\xf3 a medias. ") +
+                            W(": en \xe9l Trobelin anot\xf3 un cambio de versi\xf3n que qued\xf3 a medias. ") +
                             SystemText(failure.SystemError()) +
                             W(". Mientras no se pueda leer, Trobelin no cambia nada en la carpeta del juego"),
                         step);
@@ -123,10 +163,13 @@ std::wstring DeleteFailureText(const EFDeleteError& failure, FailureReader reade
                         StepForSystemError(failure.SystemError(), reader));
 }
 
+// The other copy may run on another PC of the network, on a shared game folder. Sentences on
+// lines of their own end with a full stop and a single carriage return, as a box breaks them;
+// the command line writes each as a line.
 std::wstring SwitchBusyText(const ESwitchBusy& failure)
 {
-    std::wstring text =
-        W("Otra copia de Trobelin est\xe1 cambiando el juego en este momento. Prueba de nuevo cuando termine");
+    std::wstring text = W("Otra copia de Trobelin est\xe1 cambiando el juego en este momento, en este PC o en "
+                          "otro de la red. Prueba de nuevo cuando termine");
     if (!failure.TakenLockName().empty()) {
         text += W(".\rSi no hay otra copia de Trobelin abierta, ") + Quoted(failure.TakenLockName()) +
                 W(" no es de Trobelin: mu\xe9velo a otra carpeta o b\xf3rralo y prueba de nuevo");
@@ -135,7 +178,7 @@ std::wstring SwitchBusyText(const ESwitchBusy& failure)
 }
 
 // A switch that failed and could not put every file back: its own failure, then what that
-// left.
+// left and what the program's next start or switch does about it.
 std::wstring NotWholeText(const EGameFolderNotWhole& failure, FailureReader reader)
 {
     std::wstring text = FailureText(nullptr, reader);
@@ -148,23 +191,47 @@ std::wstring NotWholeText(const EGameFolderNotWhole& failure, FailureReader read
     }
     if (!text.empty() && text.back() > L'.')
         text += L'.';
-    return text + W("\rNo se han podido devolver todos los archivos: la carpeta del juego no est\xe1 completa. "
-                    "Trobelin la dejar\xe1 como estaba la pr\xf3xima vez que se abra");
+    return text + W("\rNo se han podido devolver todos los archivos: la carpeta del juego tiene partes de dos "
+                    "versiones, as\xed que no juegues todav\xed" "a. La pr\xf3xima vez que abras Trobelin, o que "
+                    "cambies de versi\xf3n, volver\xe1 a poner los archivos que faltan");
 }
 
-// The refusals of an elevated run on paths others could change.
+// The refusals of a run with administrator rights on paths others could change. A copy in
+// place of the link, or of the file with two names, is the player's own and has one name.
 std::wstring LinkRefusedText(const ELinkRefused& failure)
 {
     return Quoted(failure.LinkPath()) +
            W(" es un enlace que lleva a otro sitio. Con permisos de administrador Trobelin no escribe a "
-             "trav\xe9s de enlaces que otros programas pueden cambiar");
+             "trav\xe9s de enlaces, que otros programas pueden cambiar. Pon en su lugar una copia de aquello a lo "
+             "que lleva y prueba de nuevo");
 }
 
 std::wstring OtherNameRefusedText(const EOtherNameRefused& failure)
 {
     return Quoted(failure.FilePath()) +
-           W(" tiene tambi\xe9n otro nombre, que puede estar fuera de la carpeta del juego. Con permisos de "
-             "administrador Trobelin no cambia archivos con m\xe1s de un nombre");
+           W(" tiene tambi\xe9n otro nombre, que puede estar en otra carpeta. Con permisos de administrador "
+             "Trobelin no cambia archivos con m\xe1s de un nombre. C\xf3pialo, borra el original, da a la copia su "
+             "nombre y prueba de nuevo");
+}
+
+// No game where a command was to work. After the words of old, where a game folder is chosen:
+// with Cambiar in the window, with /folder (or Cambiar) on the command line.
+std::wstring NoGameText(FailureReader reader)
+{
+    return W(std::string(kNoGameText) + ". " +
+             (IsCommandLine(reader) ? "Comprueba /folder: tiene que ser la carpeta que contiene Empires2.exe; sin "
+                                      "/folder, Trobelin usa la elegida con Cambiar"
+                                    : "Pulsa Cambiar y elige la carpeta que contiene Empires2.exe"));
+}
+
+// A failure of no known kind. The game folder may hold either version; a new start finishes
+// what a switch left half done.
+std::wstring UnexpectedFailureText(FailureReader reader)
+{
+    return W(IsCommandLine(reader) ? "Error inesperado. Comprueba la versi\xf3n instalada con /status y, si no es "
+                                     "la que quer\xed" "as, vuelve a ejecutar la orden"
+                                   : "Error inesperado. Cierra Trobelin y vuelve a abrirlo; si se repite, "
+                                     "descarga Trobelin.exe de nuevo");
 }
 
 // Beside the program and, where that folder refuses it, in the player's profile.
@@ -194,15 +261,18 @@ std::wstring TextOf(const Exception& failure, FailureReader reader)
         return NotWholeText(static_cast<const EGameFolderNotWhole&>(failure), reader);
     case FailureKind::LinkRefused: return LinkRefusedText(static_cast<const ELinkRefused&>(failure));
     case FailureKind::OtherNameRefused: return OtherNameRefusedText(static_cast<const EOtherNameRefused&>(failure));
-    case FailureKind::NoGame: return W(kNoGameText);
+    case FailureKind::NoGame: return NoGameText(reader);
     case FailureKind::ShortWrite:
         return W("Stream write error. No se ha podido escribir el archivo entero: comprueba que queda espacio en el "
                  "disco y prueba de nuevo");
     case FailureKind::SettingsNotWritten:
         return SettingsNotWrittenText(static_cast<const EIniFileException&>(failure));
-    case FailureKind::NoFolderDialog: return W(kNoFolderDialogText);
+    case FailureKind::NoFolderDialog:
+        return W(std::string(kNoFolderDialogText) +
+                 ". Cierra Trobelin y vuelve a abrirlo; si sigue sin abrirse, cambia la versi\xf3n desde la l\xed"
+                 "nea de comandos, con /folder, como explica LEEME.txt");
     }
-    return W(failure.what());  // a kind out of range: only a corrupted object gets here
+    return UnexpectedFailureText(reader);  // a kind out of range: only a corrupted object gets here
 }
 
 }  // namespace
@@ -233,30 +303,71 @@ std::wstring InstalledVersionText(InstalledVersion version)
     return W(std::string("Versi\xf3n instalada: ") + name);
 }
 
+std::wstring UsageText(const std::string& unknownWord)
+{
+    const std::wstring what = unknownWord.empty()
+                                  ? W("Falta la orden, o hay m\xe1s de una: usa una sola de /version, /status o "
+                                      "/restore")
+                                  : W("No se entiende ") + Quoted(unknownWord);
+    return what + W(". Escribe Trobelin.exe /? para ver la ayuda.\r") + W(kUsageText);
+}
+
 std::wstring ElevationQuestion(GameVersion version)
 {
     return W(std::string("Trobelin no tiene permisos de administrador para escribir en la carpeta del juego.\r"
-                         "\xbfRepetir el cambio a la versi\xf3n ") +
-             NameOf(version) + " con permisos de administrador?");
+                         "\xbfQuieres repetir el cambio a la versi\xf3n ") +
+             NameOf(version) + " como administrador? Windows te pedir\xe1 permiso.");
 }
+
+namespace {
+
+// Only a new start with those rights is left.
+constexpr char kOpenAsAdministratorStep[] =
+    "Cierra Trobelin, vuelve a abrirlo con el bot\xf3n derecho, \"Ejecutar como administrador\" (en Windows XP, "
+    "\"Ejecutar como...\"), y cambia de nuevo de versi\xf3n";
+
+}  // namespace
 
 std::wstring CannotRepeatForQuotesText(const std::string& folder)
 {
     return W(kCannotRepeatText) + W(": la carpeta ") + Quoted(folder) +
-           W(" lleva comillas (\"), que no pueden pasar a la l\xednea de comandos");
+           W(" lleva comillas (\"), que no pueden pasar a la l\xednea de comandos. Quita las comillas de su nombre, "
+             "el\xed" "gela de nuevo con Cambiar y prueba otra vez");
 }
 
 std::wstring CannotRepeatText(unsigned long systemError)
 {
-    return W(kCannotRepeatText) + W(". ") + SystemText(systemError);
+    return ThenNextStep(W(kCannotRepeatText) + (systemError ? W(". ") + SystemText(systemError) : std::wstring()),
+                        kOpenAsAdministratorStep);
+}
+
+std::wstring RepeatWithoutResultText(bool hasEndedWell)
+{
+    return W(hasEndedWell ? "El cambio con permisos de administrador no ha dejado su resultado"
+                          : "El cambio con permisos de administrador no ha terminado") +
+           W(". Mira la versi\xf3n instalada, a la derecha del t\xedtulo, y si no es la que quer\xed" "as, "
+             "cambia de nuevo");
+}
+
+std::wstring SwitchedButProfileCopyLeftText(const std::wstring& switched, const std::string& copyPath,
+                                            unsigned long systemError)
+{
+    return ThenNextStep(switched + W(" Pero queda en tu perfil una copia antigua de on.ini, ") + Quoted(copyPath) +
+                            W(", que el juego leer\xe1 en lugar de la nueva: ") + SystemText(systemError),
+                        "Cierra el juego y borra esa copia: el juego leer\xe1 entonces la de la versi\xf3n nueva");
+}
+
+std::wstring WindowNotBuiltText()
+{
+    return W("No se puede abrir la ventana de Trobelin. Cierra otros programas y vuelve a abrirlo; si se repite, "
+             "descarga Trobelin.exe de nuevo");
 }
 
 std::wstring FailureText(const std::exception* failure, FailureReader reader)
 {
-    if (!failure)
-        return W(kUnexpectedFailureText);
-    // Ours has a kind; anything else (the library's, the system's) is in its own words.
+    // Ours has a kind; anything else (the library's, the system's) was not expected, and its
+    // own words are a developer's, in English.
     if (const auto* ours = dynamic_cast<const Exception*>(failure))
         return TextOf(*ours, reader);
-    return W(failure->what());
+    return UnexpectedFailureText(reader);
 }

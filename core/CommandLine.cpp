@@ -17,7 +17,10 @@ bool IsExistingPath(const std::string& word)
 CommandLineRequest ParseCommandLine(const std::string& arguments)
 {
     ParsedArguments parsed = ParseArguments(arguments);
-    if (!std::all_of(parsed.droppedPaths.begin(), parsed.droppedPaths.end(), IsExistingPath))
+    const auto named = std::find_if_not(parsed.droppedPaths.begin(), parsed.droppedPaths.end(), IsExistingPath);
+    if (named != parsed.droppedPaths.end()) {
         parsed.request.kind = CommandLineRequest::Kind::Invalid;
+        parsed.request.unknownWord = *named;
+    }
     return parsed.request;
 }

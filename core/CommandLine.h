@@ -1,7 +1,7 @@
 // CommandLine.h: the arguments that switch a version, or ask which one is installed,
 // without opening the window.
 //   Trobelin.exe /version:2.0|2.0A|2.0B [/folder:"C:\Juegos\AoK"]
-//   Trobelin.exe /status [/folder:"C:\Juegos\AoK"]
+//   Trobelin.exe /status[:2.0|2.0A|2.0B] [/folder:"C:\Juegos\AoK"]
 //   Trobelin.exe /restore [/folder:"C:\Juegos\AoK"]
 //   Trobelin.exe /?
 // An option may start with "/", "-" or "--" alike. The program's elevated repeat of a switch

@@ -64,7 +64,8 @@ bool IsOption(const std::string& word)
     return !word.empty() && word[0] == '/';
 }
 
-CommandLineRequest ParseOptions(const std::vector<std::string>& words)
+// words: as options (see AsOption); typed: the same words as they were written.
+CommandLineRequest ParseOptions(const std::vector<std::string>& words, const std::vector<std::string>& typed)
 {
     CommandLineRequest request;
     if (words.size() == 1 && IsHelp(words.front())) {
@@ -73,15 +74,25 @@ CommandLineRequest ParseOptions(const std::vector<std::string>& words)
     }
     request.kind = CommandLineRequest::Kind::Invalid;
     bool hasVersion = false, hasStatus = false, hasRestore = false, hasFolder = false, hasResult = false;
-    for (const std::string& word : words) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
         std::string value;
         if (TakeOption(word, "version", value) && !hasVersion) {
             const std::optional<GameVersion> version = VersionNamed(value);
-            if (!version)
+            if (!version) {
+                request.unknownWord = typed[i];
                 return request;
+            }
             request.version = *version;
             hasVersion = true;
         } else if (IsSameIgnoringAsciiCase(word, "/status") && !hasStatus) {
+            hasStatus = true;
+        } else if (TakeOption(word, "status", value) && !hasStatus) {
+            request.askedVersion = VersionNamed(value);
+            if (!request.askedVersion) {
+                request.unknownWord = typed[i];
+                return request;
+            }
             hasStatus = true;
         } else if (IsSameIgnoringAsciiCase(word, "/restore") && !hasRestore) {
             hasRestore = true;
@@ -94,6 +105,7 @@ CommandLineRequest ParseOptions(const std::vector<std::string>& words)
             request.resultFile = value;
             hasResult = true;
         } else {
+            request.unknownWord = typed[i];
             return request;
         }
     }
@@ -112,11 +124,12 @@ CommandLineRequest ParseOptions(const std::vector<std::string>& words)
 
 ParsedArguments ParseArguments(std::string_view arguments)
 {
-    std::vector<std::string> words = SplitArguments(arguments);
-    std::transform(words.begin(), words.end(), words.begin(), AsOption);
+    const std::vector<std::string> typed = SplitArguments(arguments);
+    std::vector<std::string> words(typed.size());
+    std::transform(typed.begin(), typed.end(), words.begin(), AsOption);
     if (std::none_of(words.begin(), words.end(), IsOption))
         return {CommandLineRequest{}, std::move(words)};
-    return {ParseOptions(words), {}};
+    return {ParseOptions(words, typed), {}};
 }
 
 std::optional<std::string> FormatSwitchArguments(GameVersion version, const std::string& folder,

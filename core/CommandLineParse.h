@@ -21,8 +21,15 @@ struct CommandLineRequest {
     };
     Kind kind = Kind::OpenWindow;
     GameVersion version = GameVersion::V20;
+    // Status: /status:2.0B asks whether that version is installed, so that the exit code
+    // alone answers a batch file.
+    std::optional<GameVersion> askedVersion;
     std::string folder;      // empty: the folder stored in aok.ini; else ends in a backslash
     std::string resultFile;  // empty: the message goes to the console or a box
+    // Invalid: the first word not understood, as typed (an unknown option, a wrong value, an
+    // option given twice, a word that names no file); empty when every word was understood
+    // but they ask for no command, or for more than one.
+    std::string unknownWord;
 };
 
 struct ParsedArguments {

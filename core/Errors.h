@@ -52,6 +52,7 @@ enum class FileRefusal {
     LackOfRights,          // the system denied access: administrator rights may help
     ReadOnlyOnPurpose,     // the program's own: a read-only bit the player could clear, so set on purpose
     FolderInTheWay,        // the program's own: a folder where a game file belongs
+    KeptCopiesFull,        // the program's own: every number of a file's .bak copies is taken
     Other,                 // a missing folder, a full disk, a name too long, ...
 };
 

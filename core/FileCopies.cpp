@@ -131,7 +131,8 @@ void KeepBackupCopy(const std::string& gameFilePath)
     // The player's copies stay as they are; past the last number a switch refuses rather
     // than lose one.
     if (highest >= kMaxBackupNumber)
-        throw EFCreateError(BackupPathNumbered(fullPath, kMaxBackupNumber), ERROR_FILE_EXISTS);
+        throw EFCreateError(BackupPathNumbered(fullPath, kMaxBackupNumber), ERROR_FILE_EXISTS,
+                            FileRefusal::KeptCopiesFull);
     const std::string backup = BackupPathNumbered(fullPath, highest + 1);
     if (const DWORD error = CopyWhole(gameFilePath, BackupCopyPathFor(gameFilePath), backup))
         throw EFCreateError(backup, error);

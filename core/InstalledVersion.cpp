@@ -4,17 +4,20 @@
 #include "GameFolder.h"
 #include "GameVersion.h"
 
-InstalledVersion ReadInstalledVersion(const GameFolder& folder)
+InstalledVersion InstalledVersionOf(GameVersion version)
 {
-    if (!folder.HoldsGame())
-        return InstalledVersion::NoGame;
-    const std::optional<GameVersion> version = VersionInPlace(folder);
-    if (!version)
-        return InstalledVersion::Unknown;
-    switch (*version) {
+    switch (version) {
     case GameVersion::V20: return InstalledVersion::V20;
     case GameVersion::V20A: return InstalledVersion::V20A;
     case GameVersion::V20B: break;
     }
     return InstalledVersion::V20B;
+}
+
+InstalledVersion ReadInstalledVersion(const GameFolder& folder)
+{
+    if (!folder.HoldsGame())
+        return InstalledVersion::NoGame;
+    const std::optional<GameVersion> version = VersionInPlace(folder);
+    return version ? InstalledVersionOf(*version) : InstalledVersion::Unknown;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -70,8 +71,35 @@ private:
     bool m_isMade = false;
 };
 
-constexpr char kUsage[] = "Uso: Trobelin.exe (/version:2.0|2.0A|2.0B | /status | /restore) [/folder:\"carpeta\"]";
-constexpr char kNoGame[] = "El directorio seleccionado no contiene Age of Empires, seleccione otro";
+// A text of the program's as the console shows it: each of its lines on a row of its own.
+std::string AsConsoleRows(const std::string& text)
+{
+    std::string rows = text;
+    for (size_t at = 0; (at = rows.find('\r', at)) != std::string::npos;)
+        rows.replace(at, rows.compare(at, 2, "\r\n") == 0 ? 2 : 1, "\n");
+    return rows;
+}
+
+// The usage line after the word not understood, as the console shows it.
+std::string Usage(const std::string& word)
+{
+    return AsConsoleRows(AnsiFromWideMarked(UsageText(word)));
+}
+
+// Console rows as a file holds them: each ends with CR LF.
+std::string InFile(const std::string& rows)
+{
+    std::string bytes;
+    for (const char c : rows + "\n")
+        bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return bytes;
+}
+
+// What the command line says where no game is.
+std::string NoGameLine()
+{
+    return ErrorShown(ENoGame(), FailureReader::CommandLine);
+}
 
 // A line of the program (Windows-1252) as a console program writes it into a file: in the
 // console's code page, which is the OEM one where no console says otherwise.
@@ -114,7 +142,7 @@ Captured RunWithOutput(const std::string& programFolder, const std::string& argu
     {
         ProgramUnderTest app(programFolder, programFolder, StartOptions{arguments, false, false, writer});
         CloseHandle(writer);  // the program holds its own copy; the pipe ends with it
-        const WatchedExit ending = app.WaitForExitWatchingWindows();
+        const WatchedExit ending = app.WaitForExitWatchingWindows(90000);  // a wait for another copy: 30 s
         captured.exitCode = ending.exitCode;
         captured.windowShown = ending.windowShown;
     }
@@ -157,7 +185,7 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
     const std::string noGame = m_named / "Juegos";
     CreateDirectoryA(noGame.c_str(), nullptr);
     WriteBytes(noGame + "\\on.ini", "the player's own");
-    const std::string refused = ErrorShown(ENoGame());
+    const std::string refused = NoGameLine();
     struct Case {
         std::string arguments;
         DWORD exitCode;
@@ -172,10 +200,11 @@ TEST_F(CommandLineTest, SwitchesWithoutTheWindowAndWritesOneLineToTheConsole)
         {"/VERSION:2.0a /folder:" + m_named.Path() + "\\", 0, "Cambiado a Empires 2.0A!", m_named.Path(), "TESTFILE2"},
         {"/version:2.0A /folder:\"" + missing + "\"", 4, refused, "", nullptr},
         {"/version:2.0 /folder:\"" + noGame + "\"", 4, refused, "", nullptr},
-        {"version:2.0B", 2, kUsage, "", nullptr},  // a word alone that names no file
-        {"/version:2.1", 2, kUsage, "", nullptr},
-        {"/folder:\"" + m_named.Path() + "\"", 2, kUsage, "", nullptr},
-        {"/version:2.0 /carpeta:x", 2, kUsage, "", nullptr},
+        // The word not understood, as typed, and where the help is.
+        {"version:2.0B", 2, Usage("version:2.0B"), "", nullptr},  // a word alone that names no file
+        {"/version:2.1", 2, Usage("/version:2.1"), "", nullptr},
+        {"/folder:\"" + m_named.Path() + "\"", 2, Usage(""), "", nullptr},
+        {"/version:2.0 --carpeta:x", 2, Usage("--carpeta:x"), "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -246,7 +275,7 @@ TEST_F(CommandLineTest, HelpAndTheGameRunningAnswerAsScriptsNeed)
 TEST_F(CommandLineTest, WithNoGameStoredNothingIsWrittenWhereTheProgramRuns)
 {
     TempFolder current;
-    const std::string refused = ErrorShown(ENoGame());
+    const std::string refused = NoGameLine();
     struct Case { const char* name; std::string ini; };
     const Case cases[] = {
         {"no aok.ini", ""},
@@ -284,9 +313,9 @@ TEST_F(CommandLineTest, RestorePutsBackTheKeptFilesAndSaysWhich)
     const std::map<std::string, std::string> untouched = {{"Empires2.exe", "old game"},
                                                           {"Empires2.exe.bak", "the player's own patch"}};
     const Case cases[] = {
-        {"/restore /folder:\"" + m_named.Path() + "\"", 1, "No hay archivos originales que restaurar", untouched},
-        {"/restore /folder:\"" + missing + "\"", 4, ErrorShown(ENoGame()), untouched},
-        {"/restore /version:2.0", 2, kUsage, untouched},
+        {"/restore /folder:\"" + m_named.Path() + "\"", 1, kNothingToRestoreText, untouched},
+        {"/restore /folder:\"" + missing + "\"", 4, NoGameLine(), untouched},
+        {"/restore /version:2.0", 2, Usage(""), untouched},
         // aok.ini's folder; the file in place is no program's file and has no copy: it is kept.
         {"/RESTORE", 0, "Restaurados: Empires2.exe",
          {{"Empires2.exe", "the player's own patch"}, {"Empires2.exe.2.bak", "old game"}}},
@@ -314,8 +343,8 @@ TEST_F(CommandLineTest, WithoutAConsoleTheUsualBoxShowsTheLine)
     struct Case { std::string arguments; DWORD exitCode; std::string text; bool hasIcon; };
     const Case cases[] = {
         {"/version:2.0B", 0, "Cambiado a Empires 2.0B!", false},
-        {"/version:2.0 /folder:\"" + (m_named / "gone") + "\"", 4, ErrorShown(ENoGame()), true},
-        {"/version", 2, kUsage, false},
+        {"/version:2.0 /folder:\"" + (m_named / "gone") + "\"", 4, NoGameLine(), true},
+        {"/version", 2, AnsiFromWideMarked(UsageText("/version")), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -582,20 +611,56 @@ TEST_F(CommandLineTest, StatusAndSwitchesAnswerIntoARedirectedOutput)
         {"/status", Output::File, 0, "Versi\xf3n instalada: 2.0B"},  // the folder in aok.ini
         {"/status", Output::Pipe, 0, "Versi\xf3n instalada: 2.0B"},
         {"/status /folder:\"" + m_named.Path() + "\"", Output::File, 1, "Versi\xf3n instalada: desconocida"},
-        {"/status /folder:\"" + empty + "\"", Output::Pipe, 4, kNoGame},
-        {"/status /version:2.0", Output::File, 2, kUsage},
+        {"/status /folder:\"" + empty + "\"", Output::Pipe, 4, NoGameLine()},
+        {"/status /version:2.0", Output::File, 2, Usage("")},
+        // Asked about one version: 0 only when that one is installed, so a batch file tests
+        // one code; the line is the same.
+        {"/status:2.0B", Output::File, 0, "Versi\xf3n instalada: 2.0B"},
+        {"/status:2.0A", Output::Pipe, 1, "Versi\xf3n instalada: 2.0B"},
+        {"/status:2.0 /folder:\"" + m_named.Path() + "\"", Output::File, 1, "Versi\xf3n instalada: desconocida"},
+        {"/status:2.0B /folder:\"" + empty + "\"", Output::File, 4, NoGameLine()},
+        {"/status:2.1", Output::File, 2, Usage("/status:2.1")},
         {"/version:2.0A", Output::Pipe, 0, "Cambiado a Empires 2.0A!"},
         {"/STATUS", Output::File, 0, "Versi\xf3n instalada: 2.0A"},
+        {"/status:2.0a", Output::File, 0, "Versi\xf3n instalada: 2.0A"},
+        {"/status:2.0B", Output::Pipe, 1, "Versi\xf3n instalada: 2.0A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments + (c.output == Output::Pipe ? " | pipe" : " > file"));
         const Captured captured = RunWithOutput(m_program.Path(), c.arguments, c.output);
         EXPECT_EQ(captured.exitCode, c.exitCode);
-        EXPECT_EQ(captured.bytes, InOemCodePage(c.line + "\r\n"));
+        EXPECT_EQ(captured.bytes, InOemCodePage(InFile(c.line)));
         EXPECT_EQ(captured.windowShown, "");
     }
     EXPECT_FALSE(Exists(m_stored / "on.ini"));
     EXPECT_EQ(ReadBytes(m_program / "aok.ini"), m_ini);
+}
+
+// A failure of two sentences, each on a line of its own in a box, reaches a console and a file
+// as two lines: a bare carriage return would put the console's cursor back at the start of the
+// same row, and the second sentence would cover the first. Another copy's lock, whose name is
+// taken by a folder, is waited for and then named.
+TEST_F(CommandLineTest, FailureOfTwoSentencesIsTwoLinesInAConsoleAndAFile)
+{
+    const std::string lock = m_named / "trobelin.lck";
+    CreateDirectoryA(lock.c_str(), nullptr);
+    const std::string arguments = "/version:2.0B /folder:\"" + m_named.Path() + "\"";
+    const std::string rows = AsConsoleRows(ErrorShown(ESwitchBusy(lock), FailureReader::CommandLine));
+    ASSERT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1) << rows;
+    {
+        OwnConsole console;
+        ASSERT_TRUE(console.IsMade());
+        ProgramUnderTest app(m_program.Path(), m_program.Path(), StartOptions{arguments, false, false});
+        const WatchedExit ending = app.WaitForExitWatchingWindows(90000);
+        EXPECT_EQ(ending.exitCode, 7u);
+        EXPECT_EQ(console.Text(), rows + "\n");
+    }
+    FreeConsole();
+    const Captured captured = RunWithOutput(m_program.Path(), arguments, Output::File);
+    EXPECT_EQ(captured.exitCode, 7u);
+    EXPECT_EQ(captured.bytes, InOemCodePage(InFile(rows)));
+    EXPECT_EQ(ReadBytes(m_named / "Empires2.exe"), "old game");
+    RemoveDirectoryA(lock.c_str());
 }
 
 // "> NUL" in a batch file or a scheduled task: the line is thrown away, as asked. It shows

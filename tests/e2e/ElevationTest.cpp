@@ -21,8 +21,7 @@ enum class BeforeAnswer { Nothing, MakeWritable, RemoveGameFolder };
 
 TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
 {
-    const std::string question = "Trobelin no tiene permisos de administrador para escribir en la carpeta del juego.\r"
-                                 "\xbfRepetir el cambio a la versi\xf3n 2.0 con permisos de administrador?";
+    const std::string question = AnsiFromWideMarked(ElevationQuestion(GameVersion::V20));
     struct Case {
         const char* name;
         bool isLimited;
@@ -102,13 +101,13 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         const BoxContent first = app.AnswerBox(60000, c.answer);
         EXPECT_TRUE(first.hasIcon);
         EXPECT_EQ(first.hasYesAndNo, c.isLimited);
-        // The offer's question is its next step; an administrator, who has no offer, is told how
-        // to start the program with the rights.
+        // The offer's question is its next step; an administrator, who has no offer and more
+        // rights to get, is told to copy the game where the player writes.
         const EFCreateError firstRefusal =
             c.isStoredWithoutBackslash ? EFCreateError(game + "Empires2.exe", ERROR_ACCESS_DENIED) : refused;
         EXPECT_EQ(first.text, c.isLimited ? AnsiFromWideMarked(FailureText(firstRefusal, FailureReader::ElevationOffer)) +
                                                 ".\r\r" + question
-                                          : ErrorShown(firstRefusal));
+                                          : ErrorShown(firstRefusal, FailureReader::WindowAsAdministrator));
         if (c.outcome.empty()) {
             // A box the handler shows next runs its own message loop, which handles what is
             // posted too: once that is done, any box is up.
@@ -163,7 +162,8 @@ TEST(Elevation, FolderThatRefusesNewFilesIsOfferedTheRepeat)
             app.Click(app.Control(kVersion20ButtonId));
             const BoxContent offer = app.AnswerBox(60000, IDNO);
             EXPECT_TRUE(offer.hasYesAndNo) << offer.text;
-            EXPECT_NE(offer.text.find("\xbfRepetir el cambio a la versi\xf3n 2.0"), std::string::npos) << offer.text;
+            EXPECT_NE(offer.text.find(AnsiFromWideMarked(ElevationQuestion(GameVersion::V20))), std::string::npos)
+                << offer.text;
             EXPECT_EQ(app.Close(), 0u);
         }
     } else {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -66,7 +67,9 @@ TEST(CommandLine, ArgumentsGiveTheirRequest)
         {"/STATUS /folder:\"C:\\Juegos\\AoK\"", Kind::Status, GameVersion::V20, "C:\\Juegos\\AoK\\"},
         {"/folder:D:\\AoK /Status", Kind::Status, GameVersion::V20, "D:\\AoK\\"},
         {"/status /status", Kind::Invalid, GameVersion::V20, ""},
-        {"/status:2.0", Kind::Invalid, GameVersion::V20, ""},
+        {"/status:2.0", Kind::Status, GameVersion::V20, ""},
+        {"/status:2.1", Kind::Invalid, GameVersion::V20, ""},
+        {"/status /status:2.0", Kind::Invalid, GameVersion::V20, ""},
         {"/status /version:2.0", Kind::Invalid, GameVersion::V20, ""},
         {"/status /result:C:\\Temp\\tro1.tmp", Kind::Invalid, GameVersion::V20, ""},
         {"/status C:\\AoK", Kind::Invalid, GameVersion::V20, ""},
@@ -101,6 +104,50 @@ TEST(CommandLine, ArgumentsGiveTheirRequest)
             EXPECT_EQ(request.folder, c.folder);
             EXPECT_EQ(request.resultFile, "");
         }
+    }
+}
+
+// /status:<version> asks about one version, so that a batch file tests one exit code.
+TEST(CommandLine, StatusMayNameTheVersionAskedAbout)
+{
+    struct Case { const char* arguments; std::optional<GameVersion> asked; };
+    const Case cases[] = {
+        {"/status", std::nullopt},
+        {"/status:2.0B", GameVersion::V20B},
+        {"/STATUS:2.0a /folder:D:\\AoK", GameVersion::V20A},
+        {"-status:\"2.0\"", GameVersion::V20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandLineRequest request = ParseCommandLine(c.arguments);
+        EXPECT_STREQ(KindName(request.kind), "status");
+        EXPECT_EQ(request.askedVersion.has_value(), c.asked.has_value());
+        if (request.askedVersion && c.asked) {
+            EXPECT_STREQ(NameOf(*request.askedVersion), NameOf(*c.asked));
+        }
+    }
+}
+
+// A command line not understood names the first word that was not, as it was typed, so that
+// the player sees the typing slip; none when each word was understood but no one command is.
+TEST(CommandLine, InvalidArgumentsNameTheWordNotUnderstood)
+{
+    struct Case { const char* arguments; const char* word; };
+    const Case cases[] = {
+        {"/version:2.0 --carpeta:x", "--carpeta:x"},
+        {"/version:2.1 /carpeta:x", "/version:2.1"},
+        {"/status:2.1", "/status:2.1"},
+        {"/version:2.0 /version:2.0A", "/version:2.0A"},  // the second time
+        {"/version:2.0 \"C:\\Mis juegos\\AoK\"", "C:\\Mis juegos\\AoK"},
+        {"version:2.0B", "version:2.0B"},  // a word alone that names no file
+        {"/folder:C:\\AoK", ""},            // no command
+        {"/status /restore", ""},            // two
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandLineRequest request = ParseCommandLine(c.arguments);
+        EXPECT_STREQ(KindName(request.kind), "invalid");
+        EXPECT_EQ(request.unknownWord, c.word);
     }
 }
 

@@ -2,6 +2,7 @@
 // rights can help), what reaches the repeat, and how its outcome is read back.
 #include "app/CommandLineRun.h"
 #include "app/Elevation.h"
+#include "app/PlayerTexts.h"
 #include "core/Errors.h"
 #include "core/GameFileSwitch.h"
 #include "core/PayloadStore.h"
@@ -68,18 +69,18 @@ TEST(Elevation, LocalFolderReachesTheRepeatUnchanged)
 TEST(Elevation, OutcomeOfTheRepeatNeedsItsResult)
 {
     TempFolder folder;
-    const std::string noResult = "El cambio con permisos de administrador no ha dejado su resultado: "
-                                 "comprueba la versi\xf3n del juego";
+    // Which of the program's own words; PlayerTexts' test pins them.
+    const std::wstring noResult = RepeatWithoutResultText(true);
     // The result file holds the message in UTF-16.
-    struct Case { const char* name; DWORD exitCode; const wchar_t* result; bool isSwitched; std::string message; };
+    struct Case { const char* name; DWORD exitCode; const wchar_t* result; bool isSwitched; std::wstring message; };
     const Case cases[] = {
-        {"switched", 0, L"Cambiado a Empires 2.0!", true, "Cambiado a Empires 2.0!"},
+        {"switched", 0, L"Cambiado a Empires 2.0!", true, L"Cambiado a Empires 2.0!"},
         {"0 with an empty result", 0, L"", false, noResult},
         {"0 with no result file", 0, nullptr, false, noResult},
         {"the result could not be written", kResultNotWrittenExitCode, L"", false, noResult},
         {"failed", 1, L"Cannot create file \"C:\\\u0418\u0433\u0440\u044b\\Empires2.exe\"", false,
-         ""},
-        {"ended without a word", 1, L"", false, "El cambio con permisos de administrador no ha terminado"},
+         L""},
+        {"ended without a word", 1, L"", false, RepeatWithoutResultText(false)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +91,6 @@ TEST(Elevation, OutcomeOfTheRepeatNeedsItsResult)
         const ElevatedOutcome outcome = ReadElevatedOutcome(c.exitCode, result);
         EXPECT_EQ(outcome.isSwitched, c.isSwitched);
         // A message written is read back as it is; none written is the program's own words.
-        EXPECT_EQ(outcome.message, c.message.empty() ? std::wstring(c.result) : WideFromWindows1252(c.message));
+        EXPECT_EQ(outcome.message, c.message.empty() ? std::wstring(c.result) : c.message);
     }
 }

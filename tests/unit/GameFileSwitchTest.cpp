@@ -211,6 +211,24 @@ TEST_F(GameFileSwitchTest, FileThatIsNotOursIsKeptAsBakOnce)
     EXPECT_EQ(contents.size(), 2u) << NamesIn(contents);  // Empires2.exe and age.dll only
 }
 
+// Every number of the copies taken: the switch stops before anything changes, with a refusal
+// of its own that tells the player to move the old copies away, and deletes none of them.
+TEST_F(GameFileSwitchTest, FileWhoseCopiesTookEveryNumberStopsTheSwitch)
+{
+    const std::string exe = m_game / "Empires2.exe";
+    WriteBytes(exe, "the newest patch");
+    for (int number = 1; number <= kMaxBackupNumber; ++number)
+        WriteBytes(BackupPathNumbered(exe, number), "patch " + std::to_string(number));
+    const auto before = FolderContents(m_game.Path());
+    try {
+        ADD_FAILURE() << "switched past the last copy's number: " << SwitchTo(GameVersion::V20, m_state.Game);
+    } catch (const EFCreateError& refused) {
+        EXPECT_EQ(refused.Refusal(), FileRefusal::KeptCopiesFull);
+        EXPECT_EQ(refused.FullPath(), BackupPathNumbered(exe, kMaxBackupNumber));
+    }
+    EXPECT_TRUE(FolderHolds(m_game.Path(), before));
+}
+
 TEST_F(GameFileSwitchTest, ReplacedFileKeepsHiddenSystemAndArchive)
 {
     // Each with the archive bit: Wine gives every newly written file that bit, whatever is set.
