@@ -39,7 +39,7 @@ std::optional<MenuItem> RestoreItemOf(HWND window, const std::string& reportPath
             line.pop_back();
         const size_t state = line.find('\t');
         const size_t text = line.find('\t', state + 1);
-        if (text != std::string::npos && line.substr(text + 1) == "Restaurar archivos originales")
+        if (text != std::string::npos && line.substr(text + 1) == kRestoreItemText)
             return MenuItem{static_cast<UINT>(std::strtoul(line.c_str(), nullptr, 10)),
                             line.substr(state + 1, text - state - 1) == "enabled"};
     }
