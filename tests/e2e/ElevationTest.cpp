@@ -236,3 +236,68 @@ TEST(Elevation, SettingsAreNotWrittenThroughALinkBesideTheProgram)
     EXPECT_EQ(app.Close(), 0u);
     RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(program / "aok.ini") + "\"");
 }
+
+// A folder text from aok.ini, which the player's programs write, steers a window run as
+// administrator (judged as Windows judges the token) only where it names the folder that holds
+// the game, with its separator. "...\\configurati" names "configuration.ini" as on.ini (and
+// "configuratiEmpires2.exe" spells the game): its read-only bit is not cleared at the start,
+// and a click on 2.0 does not take it away.
+TEST(Elevation, WindowRunAsAdministratorTakesOnlyTheFolderThatHoldsTheGame)
+{
+    TempFolder program, other;
+    const std::string configuration = other / "configuration.ini";
+    struct Case { const char* name; std::string text; };
+    const Case cases[] = {
+        {"without its separator", other / "configurati"},
+        {"a folder without the game", other.Path() + "\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : {configuration, other / "on.ini"}) {
+            SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+            WriteBytes(name, "another program's");
+            SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+        WriteBytes(other / "configuratiEmpires2.exe", "old game");
+        WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + c.text + "\r\n");
+        const auto before = FolderContents(other.Path());
+        StartOptions options;
+        options.judgesTokenAsOnWindows = true;
+        ProgramUnderTest app(program.Path(), program.Path(), options);
+        ASSERT_TRUE(app.MainWindow());
+        EXPECT_TRUE(app.HasHandledWhatWasPosted());
+        app.Click(app.Control(kVersion20ButtonId));
+        EXPECT_EQ(app.AnswerBox().text, ErrorShown(ENoGame()));
+        EXPECT_EQ(app.Close(), 0u);
+        EXPECT_TRUE(FolderHolds(other.Path(), before));
+        for (const std::string& name : {configuration, other / "on.ini"})
+            EXPECT_TRUE(GetFileAttributesA(name.c_str()) & FILE_ATTRIBUTE_READONLY) << name;
+    }
+}
+
+// Where no lock file can be made in the game folder and nothing shows at its name, a window
+// run as administrator (judged as Windows judges the token) cannot tell a folder nobody may
+// write from a name turned away from it alone: it refuses, naming the lock file, and writes
+// nothing. The folder is a read-only bind mount, which refuses the lock file as Windows
+// refuses it where a denial for Administrators stands.
+TEST(Elevation, WindowRunAsAdministratorTakesNoLockWithoutItsFile)
+{
+    TempFolder root, program;
+    const std::string source = root / "rw";
+    const std::string game = root / "ro";
+    CreateDirectoryA(source.c_str(), nullptr);
+    CreateDirectoryA(game.c_str(), nullptr);
+    WriteBytes(source + "\\Empires2.exe", "old game");
+    WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game + "\\\r\n");
+    const ReadOnlyMount mount(source, game);
+    if (!mount.IsReadOnly())
+        GTEST_SKIP() << "a read-only bind mount needs root and Wine";
+    StartOptions options;
+    options.judgesTokenAsOnWindows = true;
+    ProgramUnderTest app(program.Path(), program.Path(), options);
+    ASSERT_TRUE(app.MainWindow());
+    app.Click(app.Control(kVersion20ButtonId));
+    EXPECT_EQ(app.AnswerBox().text, ErrorShown(EFCreateError(game + "\\trobelin.lck", CreationErrorIn(game))));
+    EXPECT_EQ(app.Close(), 0u);
+    EXPECT_EQ(ReadBytes(source + "\\Empires2.exe"), "old game");
+}
