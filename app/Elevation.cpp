@@ -187,6 +187,11 @@ bool IsSystemAccessDenied(const Exception& failure)
     return false;
 }
 
+bool IsRepeatOffered(const Exception& failure)
+{
+    return !IsRunningAsAdministrator() && IsSystemAccessDenied(failure);
+}
+
 std::string UniversalPathOf(const std::string& path)
 {
     if (path.size() < 3 || path[1] != ':' || (path[2] != '\\' && path[2] != '/'))
