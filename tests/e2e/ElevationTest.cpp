@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class BeforeAnswer { Nothing, MakeWritable, RemoveGameFolder };
+enum class BeforeAnswer { Nothing, TryToReplaceTheProgram, MakeWritable, RemoveGameFolder };
 
 }  // namespace
 
@@ -41,7 +41,9 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
     const std::string noGame = ErrorShown(ENoGame());
     const Case cases[] = {
         {"administrator: nothing to offer", false, IDOK, BeforeAnswer::Nothing, "", nullptr},
-        {"no", true, IDNO, BeforeAnswer::Nothing, "", nullptr},
+        // While the offer is up, the program it would start again can be neither renamed nor
+        // moved away with its folder, for another file to take its name.
+        {"no", true, IDNO, BeforeAnswer::TryToReplaceTheProgram, "", nullptr},
         {"yes, and the second process may write", true, IDYES, BeforeAnswer::MakeWritable, "Cambiado a Empires 2.0!",
          "TESTFILE"},
         // Its own failure, not this one's, comes back: the folder is gone by the time it runs.
@@ -90,7 +92,15 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
                 ADD_FAILURE() << "no box showed";
                 continue;
             }
-            EXPECT_TRUE(mount.MakeWritable());
+            if (c.before == BeforeAnswer::TryToReplaceTheProgram) {
+                for (const std::string& path : {program / "Trobelin.exe", program.Path()}) {
+                    SCOPED_TRACE(path);
+                    EXPECT_FALSE(MoveFileA(path.c_str(), (path + "-viejo").c_str()));
+                    EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+                }
+            } else {
+                EXPECT_TRUE(mount.MakeWritable());
+            }
             if (c.before == BeforeAnswer::RemoveGameFolder) {
                 const bool isRemoved = WaitFor([&] {
                     RemoveTree(game);  // again while something still has a file of it open
