@@ -64,6 +64,25 @@ struct ElevatedStart {
     KernelObject process;  // may be none although started
 };
 
+// A file as the volume knows it, whatever its name.
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info))
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Noted at start, when the file at the program's path is the one just loaded.
+std::optional<FileIdentity> g_thisProgramsFile;
+
 // This program's own executable, held with every folder of its path from the offer until the
 // repeat is over (started, by then). "runas" starts whatever file has the name by then, and a running
 // executable may be renamed, so the player's programs could put another in its place: opened
@@ -87,8 +106,15 @@ public:
         }
         m_file = FileHandle(CreateFileA(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!m_file.IsValid())
+        if (!m_file.IsValid()) {
             m_error = GetLastError();
+            return;
+        }
+        // Renamed away before the offer, with another file put in its place: that one is not
+        // started.
+        const std::optional<FileIdentity> identity = IdentityOf(m_file.Get());
+        if (!identity || !g_thisProgramsFile || *identity != *g_thisProgramsFile)
+            m_error = ERROR_FILE_INVALID;
     }
 
     // 0 once held; else why not, and the repeat is not started.
@@ -222,6 +248,18 @@ bool IsSystemAccessDenied(const Exception& failure)
         return false;
     }
     return false;
+}
+
+void NoteThisProgramsFile()
+{
+    char path[MAX_PATH * 4] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return;
+    const FileHandle file(CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file.IsValid())
+        g_thisProgramsFile = IdentityOf(file.Get());
 }
 
 bool IsRepeatOffered(const Exception& failure)

@@ -25,6 +25,10 @@
 // the file opens, for a new file in its folder.
 bool IsSystemAccessDenied(const Exception& failure);
 
+// Notes which file this program was started from, first thing in a window run: the repeat
+// starts the file at that path only while it is still this very file.
+void NoteThisProgramsFile();
+
 // True when the window offers the repeat for this failure: it runs without administrator
 // rights, and IsSystemAccessDenied. The rights are asked first: the look behind the refusal
 // opens the refused file for writing and makes a new file beside it, which a window with

@@ -32,6 +32,7 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         const char* exe;      // the executable's content afterwards: an entry, or null for the old one
         bool isStoredWithoutBackslash = false;
         bool isReadOnlyFile = false;  // a CD's read-only bit, which this user cannot clear
+        bool isProgramReplacedFirst = false;  // renamed while it runs, another file put at its name
     };
     TempFolder root;
     const std::string source = root / "rw";
@@ -56,6 +57,11 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         // rights: the repeat clears it and switches.
         {"yes, for a read-only file the player cannot make writable", true, IDYES, BeforeAnswer::MakeWritable,
          "Cambiado a Empires 2.0!", "TESTFILE", false, true},
+        // What "runas" would start is no longer this program (here a copy of it, which would
+        // switch): nothing is started.
+        {"yes, once the program was renamed and another file put at its name", true, IDYES,
+         BeforeAnswer::MakeWritable, AnsiFromWideMarked(CannotRepeatText(ERROR_FILE_INVALID) + L"."), nullptr, false,
+         false, true},
     };
     CreateDirectoryA(source.c_str(), nullptr);
     CreateDirectoryA(mounted.c_str(), nullptr);
@@ -85,6 +91,11 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         ProgramUnderTest app(program.Path(), program.Path(), StartOptions{"", c.isLimited, true});
         if (!app.MainWindow())
             continue;  // the driver has reported it
+        if (c.isProgramReplacedFirst) {
+            const std::string exe = program / "Trobelin.exe";
+            EXPECT_TRUE(MoveFileA(exe.c_str(), (program / "Trobelin-viejo.exe").c_str()));
+            EXPECT_TRUE(CopyFileA(ProgramPath().c_str(), exe.c_str(), TRUE));
+        }
         app.Click(app.Control(kVersion20ButtonId));
         if (c.before != BeforeAnswer::Nothing) {
             // While the offer is up: the second process finds the folder as it is then.
