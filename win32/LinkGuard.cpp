@@ -87,16 +87,10 @@ bool IsChangeableByPlayer(const std::string& linkPath)
     return !IsChangeableOnlyByAdministrators(descriptor.data());
 }
 
-// A path for the wide file functions; past MAX_PATH with the prefix that lifts the limit
-// (a game file's .bak is longer than the game file).
+// A game file's .bak is longer than the game file: past MAX_PATH, only the W functions reach it.
 std::wstring WidePath(const std::string& path)
 {
-    const std::wstring wide = WideFromAnsi(FullPathOf(path));
-    if (wide.size() < MAX_PATH || wide.rfind(L"\\\\?\\", 0) == 0)
-        return wide;
-    if (wide.rfind(L"\\\\", 0) == 0)
-        return L"\\\\?\\UNC\\" + wide.substr(2);
-    return L"\\\\?\\" + wide;
+    return WideFilePath(FullPathOf(path));
 }
 
 // A file at path, listed there, that opened the ordinary way is some other file or none: a
