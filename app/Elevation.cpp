@@ -16,6 +16,7 @@
 #include "win32/SystemLibrary.h"
 #include "win32/FileRetry.h"
 #include "win32/Handles.h"
+#include "win32/HeldFolderPath.h"
 #include "win32/Paths.h"
 #include "win32/WideText.h"
 
@@ -63,17 +64,79 @@ struct ElevatedStart {
     KernelObject process;  // may be none although started
 };
 
-// Starts this program again, with administrator rights and the arguments.
-ElevatedStart StartSelfElevated(const ShellLibrary& shell, const std::string& arguments)
+// A file as the volume knows it, whatever its name.
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(HANDLE file)
 {
-    char self[MAX_PATH * 4] = {};
-    GetModuleFileNameA(nullptr, self, sizeof self);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info))
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Noted at start, when the file at the program's path is the one just loaded.
+std::optional<FileIdentity> g_thisProgramsFile;
+
+// This program's own executable, held with every folder of its path from the offer until the
+// repeat is over (started, by then). "runas" starts whatever file has the name by then, and a running
+// executable may be renamed, so the player's programs could put another in its place: opened
+// without delete sharing, neither it nor a folder above it can be renamed or removed
+// meanwhile (the system refuses with a sharing violation).
+class HeldSelf {
+public:
+    HeldSelf()
+    {
+        char path[MAX_PATH * 4] = {};
+        const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+        if (length == 0 || length >= sizeof path) {
+            m_error = length ? ERROR_FILENAME_EXCED_RANGE : GetLastError();
+            return;
+        }
+        m_path.assign(path, length);
+        m_folders.emplace(FolderOf(m_path));
+        if (!m_folders->IsHeld()) {
+            m_error = m_folders->Error();
+            return;
+        }
+        m_file = FileHandle(CreateFileA(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!m_file.IsValid()) {
+            m_error = GetLastError();
+            return;
+        }
+        // Renamed away before the offer, with another file put in its place: that one is not
+        // started.
+        const std::optional<FileIdentity> identity = IdentityOf(m_file.Get());
+        if (!identity || !g_thisProgramsFile || *identity != *g_thisProgramsFile)
+            m_error = ERROR_FILE_INVALID;
+    }
+
+    // 0 once held; else why not, and the repeat is not started.
+    DWORD Error() const { return m_error; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    std::optional<HeldFolderPath> m_folders;
+    FileHandle m_file;
+    DWORD m_error = 0;
+};
+
+// Starts this program again, with administrator rights and the arguments.
+ElevatedStart StartSelfElevated(const ShellLibrary& shell, const HeldSelf& self, const std::string& arguments)
+{
     SHELLEXECUTEINFOA execute{};
     execute.cbSize = sizeof execute;
     execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     execute.hwnd = Application::MainWindow();
     execute.lpVerb = "runas";
-    execute.lpFile = self;
+    execute.lpFile = self.Path().c_str();
     execute.lpParameters = arguments.c_str();
     execute.nShow = SW_SHOWNORMAL;
     if (!shell.ExecuteEx(&execute))
@@ -93,7 +156,7 @@ DWORD WaitForExitCode(const KernelObject& process)
     return exitCode;
 }
 
-void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
+void RunElevatedSwitch(const HeldSelf& self, GameVersion version, const std::string& gameFolder)
 {
     const ShellLibrary& shell = ShellLibrary::Get();
     char temporaryFolder[MAX_PATH + 1] = {};
@@ -110,7 +173,7 @@ void RunElevatedSwitch(GameVersion version, const std::string& gameFolder)
         ErrorBox(CannotRepeatForQuotesText(folder));
         return;
     }
-    const ElevatedStart started = StartSelfElevated(shell, *formatted);
+    const ElevatedStart started = StartSelfElevated(shell, self, *formatted);
     if (!started.isStarted) {
         DeleteFileA(resultPath);
         if (started.error != ERROR_CANCELLED)  // the player said no to the system's prompt
@@ -188,6 +251,23 @@ bool IsSystemAccessDenied(const Exception& failure)
     return false;
 }
 
+void NoteThisProgramsFile()
+{
+    char path[MAX_PATH * 4] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return;
+    const FileHandle file(CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file.IsValid())
+        g_thisProgramsFile = IdentityOf(file.Get());
+}
+
+bool IsRepeatOffered(const Exception& failure)
+{
+    return !IsRunningAsAdministrator() && IsSystemAccessDenied(failure);
+}
+
 std::string UniversalPathOf(const std::string& path)
 {
     if (path.size() < 3 || path[1] != ':' || (path[2] != '\\' && path[2] != '/'))
@@ -220,8 +300,14 @@ ElevatedOutcome ReadElevatedOutcome(unsigned long exitCode, const std::string& r
 
 void OfferElevatedSwitch(const Exception& failure, GameVersion version, const GameFolder& folder)
 {
+    const HeldSelf self;
+    if (!ErrorQuestionBox(FailureText(failure, FailureReader::ElevationOffer), ElevationQuestion(version)))
+        return;
+    if (self.Error()) {
+        ErrorBox(CannotRepeatText(self.Error()));
+        return;
+    }
     // The folder of the game files, not the stored text again: a stored "C:\Juegos\AoK"
     // names the files "C:\Juegos\AoKEmpires2.exe", and "C:\Juegos\AoK\" would be another folder.
-    if (ErrorQuestionBox(FailureText(failure, FailureReader::ElevationOffer), ElevationQuestion(version)))
-        RunElevatedSwitch(version, FolderOf(folder.ExePath()));
+    RunElevatedSwitch(self, version, FolderOf(folder.ExePath()));
 }

@@ -26,6 +26,16 @@
 // the file opens, for a new file in its folder.
 bool IsSystemAccessDenied(const Exception& failure);
 
+// Notes which file this program was started from, first thing in a window run: the repeat
+// starts the file at that path only while it is still this very file.
+void NoteThisProgramsFile();
+
+// True when the window offers the repeat for this failure: it runs without administrator
+// rights, and IsSystemAccessDenied. The rights are asked first: the look behind the refusal
+// opens the refused file for writing and makes a new file beside it, which a window with
+// administrator rights does nowhere it has not checked.
+bool IsRepeatOffered(const Exception& failure);
+
 // Shows the failure with the offer to repeat the switch as administrator; on Yes runs the
 // repeat, keeping the program's windows disabled meanwhile, and shows its outcome. The
 // repeat gets the folder the game files are in, the very folder whose file was refused.

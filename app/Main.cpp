@@ -1,5 +1,6 @@
 // Main.cpp: application start: a command-line switch, or the main window and its loop.
 #include "CommandLineRun.h"
+#include "Elevation.h"
 #include "MainWindow.h"
 #include "PlayerTexts.h"
 #include "window/Application.h"
@@ -54,6 +55,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     const CommandLineRequest request = ParseCommandLine(ArgumentsOfThisProcess());
     if (request.kind != CommandLineRequest::Kind::OpenWindow)
         return RunCommandLine(request);
+    NoteThisProgramsFile();
     try {
         MainWindow window(ParseFormLayout(LoadLayoutText(instance, "MAINFORM")));
         window.Create();

@@ -232,7 +232,7 @@ void MainWindow::ShowSwitchFailure(const std::exception_ptr& failure, GameVersio
         try {
             std::rethrow_exception(failure);
         } catch (const Exception& refused) {
-            if (!IsSystemAccessDenied(refused) || IsRunningAsAdministrator())
+            if (!IsRepeatOffered(refused))
                 throw;
             try {
                 OfferElevatedSwitch(refused, version, m_appState.Game);

@@ -15,17 +15,6 @@
 
 namespace {
 
-// A path for the wide file functions; past MAX_PATH with the prefix that lifts the limit.
-std::wstring WidePath(const std::string& fullPath)
-{
-    const std::wstring wide = WideFromAnsi(fullPath);
-    if (wide.size() < MAX_PATH)
-        return wide;
-    if (wide.rfind(L"\\\\", 0) == 0)
-        return L"\\\\?\\UNC\\" + wide.substr(2);
-    return L"\\\\?\\" + wide;
-}
-
 FileHandle OpenForReading(const std::wstring& path)
 {
     // Beside whatever another program has the file open for: a comparison only reads.
@@ -71,7 +60,7 @@ int HighestBackupNumberOf(const std::string& fullPath)
 {
     const std::string gameFileName = NameOf(fullPath);
     WIN32_FIND_DATAW found{};
-    const FindHandle search(FindFirstFileW(WidePath(fullPath + "*.bak").c_str(), &found));
+    const FindHandle search(FindFirstFileW(WideFilePath(fullPath + "*.bak").c_str(), &found));
     int highest = 0;
     for (bool isFound = search.IsValid(); isFound; isFound = FindNextFileW(search.Get(), &found) != FALSE) {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -84,7 +73,7 @@ int HighestBackupNumberOf(const std::string& fullPath)
 
 bool HoldSameBytes(const std::string& first, const std::string& second)
 {
-    return HoldSameBytes(WidePath(FullPathOf(first)), WidePath(FullPathOf(second)));
+    return HoldSameBytes(WideFilePath(FullPathOf(first)), WideFilePath(FullPathOf(second)));
 }
 
 // Copies are kept at the number after the highest, so the highest is the newest, whatever
@@ -109,8 +98,8 @@ DWORD CopyWhole(const std::string& source, const std::string& copyPath, const st
             error = GetLastError();
     }
     if (!error) {
-        const std::wstring from = WidePath(copyPath);
-        const std::wstring to = WidePath(destination);
+        const std::wstring from = WideFilePath(copyPath);
+        const std::wstring to = WideFilePath(destination);
         error = RetryWhileHeld({&copyPath}, [&] {
             return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : GetLastError();
         });
@@ -126,7 +115,7 @@ void KeepBackupCopy(const std::string& gameFilePath)
     const int highest = HighestBackupNumberOf(fullPath);
     // Only the newest copy counts as "kept already": the same bytes in an older one would
     // leave a newer copy of other bytes to be restored in their place.
-    if (highest && HoldSameBytes(WidePath(fullPath), WidePath(BackupPathNumbered(fullPath, highest))))
+    if (highest && HoldSameBytes(WideFilePath(fullPath), WideFilePath(BackupPathNumbered(fullPath, highest))))
         return;
     // The player's copies stay as they are; past the last number a switch refuses rather
     // than lose one.

@@ -34,7 +34,12 @@ std::vector<std::string> GameFolder::Files(const std::string& shadowMarker) cons
 
 bool GameFolder::HoldsGame() const
 {
-    return !m_text.empty() && FileExists(ExePath());
+    // A run with rights beyond the player's takes a text without its separator for no
+    // folder: the names appended to it would be files of the folder above.
+    if (m_text.empty())
+        return false;
+    const bool isNamedAsAFolder = m_text.back() == '\\' || m_text.back() == '/';
+    return (isNamedAsAFolder || !HasRightsBeyondThePlayer()) && FileExists(ExePath());
 }
 
 void ReleaseReadOnly(const GameFolder& folder)

@@ -50,7 +50,8 @@ public:
     }
 
     // True when the folder holds the game's executable. None never does: it is not the
-    // current folder.
+    // current folder. For a run with rights beyond the player's, only a text that ends in a
+    // separator names a folder at all.
     bool HoldsGame() const;
 
 private:

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "SettingsFile.h"
 #include "win32/Paths.h"
+#include "win32/ProcessRights.h"
 
 #include <windows.h>
 
@@ -33,7 +34,10 @@ std::string WrittenAndReadBack(const std::string& path, const std::string& folde
 
 SettingsLocation SettingsLocationFor(const std::string& programFolder)
 {
-    const std::string profile = ProfileFolder();
+    // A run with rights beyond the player's may be another account's, whose profile is not
+    // the player's; and where it is his, his programs may have put a link on the way to it,
+    // or in place of the folder it would make. Such a run keeps to the file beside itself.
+    const std::string profile = HasRightsBeyondThePlayer() ? std::string() : ProfileFolder();
     return {programFolder + kSettingsFileName,
             profile.empty() ? std::string() : WithSeparator(profile) + kProfileFolderName + "\\" + kSettingsFileName};
 }

@@ -7,7 +7,8 @@
 
 struct SettingsLocation {
     std::string besideProgram;  // the program's folder + "aok.ini"
-    std::string inProfile;      // "%APPDATA%\Trobelin\aok.ini"; "" when the session names no profile folder
+    std::string inProfile;      // "%APPDATA%\Trobelin\aok.ini"; "" when the session names no profile folder,
+                                // and for a run with rights beyond the player's (win32/ProcessRights.h)
 };
 
 // For the program in programFolder (with its trailing backslash) and this session's profile.

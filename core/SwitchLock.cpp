@@ -19,6 +19,8 @@
 #include "win32/Paths.h"
 #include "win32/ProcessRights.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kMutexName[] = "Local\\Trobelin.Switch";
@@ -35,6 +37,20 @@ bool IsPlainFileUnderItsOwnName(HANDLE file, const std::string& path)
 
 }  // namespace
 
+void RefuseLinksAndOtherNames(const std::vector<std::string>& names)
+{
+    if (const std::optional<PathFinding> link = FindRedirectingLink(names)) {
+        if (link->systemError)
+            throw EFCreateError(link->path, link->systemError);
+        throw ELinkRefused(link->path);
+    }
+    if (const std::optional<PathFinding> file = FindFileWithOtherNames(names)) {
+        if (file->systemError)
+            throw EFCreateError(file->path, file->systemError);
+        throw EOtherNameRefused(file->path);
+    }
+}
+
 std::string LockFilePathFor(const std::string& gameFolder)
 {
     return gameFolder + "trobelin.lck";
@@ -43,7 +59,8 @@ std::string LockFilePathFor(const std::string& gameFolder)
 SwitchLock::SwitchLock(const std::string& gameFolder, DWORD timeoutMs, const WaitingFunction& whileWaiting,
                        const PathCheck& check)
 {
-    bool isPathChecked = !check.isRequired && !HasRightsBeyondThePlayer();
+    m_isChecked = check.isRequired || HasRightsBeyondThePlayer();
+    bool isPathChecked = !m_isChecked;
     try {
         // Counted in steps, not read off a clock: a 32-bit program that Wine runs through an
         // emulator sees GetTickCount stand still.
@@ -97,14 +114,22 @@ void SwitchLock::HoldAndCheckPath(const std::string& gameFolder, const PathCheck
         throw ENoGame();
     if (holdError)
         throw EFCreateError(m_heldPath->RefusedFolder(), holdError);
+    // The folder text comes from aok.ini or a command line, which the player's programs
+    // write. It counts only as the folder that holds the game, named with its separator:
+    // the game files' names are appended to it, so "...\OtroPrograma\configurati" would
+    // name "configuration.ini" as on.ini.
+    const std::string gameExe = gameFolder + "Empires2.exe";
+    const bool isNamedAsTheGame =
+        !gameFolder.empty() && (gameFolder.back() == '\\' || gameFolder.back() == '/') &&
+        std::any_of(check.gameFiles.begin(), check.gameFiles.end(),
+                    [&](const std::string& file) { return lstrcmpiA(file.c_str(), gameExe.c_str()) == 0; });
+    if (!isNamedAsTheGame || !FileExists(gameExe))
+        throw ENoGame();
     // Worked out only here: a run with the player's own rights never needs them.
     std::vector<std::string> names = NamesASwitchWrites(check.gameFiles);
     names.insert(names.end(), check.otherNames.begin(), check.otherNames.end());
     names.push_back(lockFile);
-    if (const std::optional<std::string> link = FindRedirectingLink(names))
-        throw ELinkRefused(*link);
-    if (const std::optional<std::string> file = FindFileWithOtherNames(names))
-        throw EOtherNameRefused(*file);
+    RefuseLinksAndOtherNames(names);
 }
 
 bool SwitchLock::TryTakeLockFile(const std::string& gameFolder)
@@ -118,7 +143,8 @@ bool SwitchLock::TryTakeLockFile(const std::string& gameFolder)
                                         nullptr));
     if (m_lockFile.IsValid())
         return true;
-    DWORD error = GetLastError();
+    const DWORD creationError = GetLastError();
+    DWORD error = creationError;
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
         // One a killed copy or a power cut left, or anything else of that name: the entry
         // itself is opened, and taken only once it has shown to be a plain file of that name
@@ -137,10 +163,17 @@ bool SwitchLock::TryTakeLockFile(const std::string& gameFolder)
     }
     if (error && IsHeldByAnotherProgram(error, {&path}))
         return false;
-    // A folder where nothing can be created (missing, read-only, no rights) can be switched
-    // by nobody, this copy included: its own steps then fail with their usual reasons.
-    if (error && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (error && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        // Nothing shows at the name, yet no lock file could be made there. A copy with the
+        // player's own rights goes on: a folder where nothing can be created (missing,
+        // read-only) can be switched by nobody, and its own steps fail with their usual
+        // reasons. A checked copy cannot tell that from a name the player's programs have
+        // turned away from it (a denial for Administrators alone, a link to nothing), behind
+        // which another copy may be switching: it refuses, with the system's reason.
+        if (m_isChecked)
+            throw EFCreateError(FullPathOf(path), creationError);
         return true;
+    }
     // Something else at the name (a folder, a link, another name of some file, a file we may
     // not open) could be another copy's way of locking, or anyone's way of switching the lock
     // off: either way it is waited for like a holder, never taken as a free lock, and left

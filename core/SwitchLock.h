@@ -47,7 +47,10 @@ public:
     // Waits up to timeoutMs for the other copies; IsHeld() says whether it got the lock.
     // Where the path is checked, that happens once this copy has its turn in this session and
     // before the lock file is made: a refusal throws ELinkRefused, EOtherNameRefused, ENoGame
-    // (the folder is gone) or EFCreateError (a folder of the path cannot be held).
+    // (the folder is gone, holds no Empires2.exe, or is no gameFolder with its separator
+    // whose Empires2.exe is among check.gameFiles) or EFCreateError (a folder of the path
+    // cannot be held, a name cannot be looked at, or no lock file can be made where nothing
+    // shows at its name).
     SwitchLock(const std::string& gameFolder, DWORD timeoutMs, const WaitingFunction& whileWaiting = {},
                const PathCheck& check = {});
     SwitchLock(const SwitchLock&) = delete;
@@ -71,9 +74,16 @@ private:
     bool m_hasMutex = false;
     FileHandle m_lockFile;
     bool m_isLeftOver = false;  // found there, not made by this copy
+    bool m_isChecked = false;   // its path held and checked (PathCheck)
     bool m_isHeld = false;
     std::string m_takenLockName;
 };
+
+// Throws for the first of these names (all in one folder) a run with rights beyond the
+// player's must not write: ELinkRefused for a link on the way, EOtherNameRefused for a file
+// with other names, EFCreateError with the system's reason for a name it could not look at
+// (win32/LinkGuard.h).
+void RefuseLinksAndOtherNames(const std::vector<std::string>& names);
 
 // The lock file of a game folder: "trobelin.lck", no longer than "Empires2.exe".
 std::string LockFilePathFor(const std::string& gameFolder);

@@ -5,6 +5,7 @@
 #include "Handles.h"
 #include "Paths.h"
 #include "SystemLibrary.h"
+#include "WideText.h"
 
 #include <vector>
 
@@ -86,34 +87,55 @@ bool IsChangeableByPlayer(const std::string& linkPath)
     return !IsChangeableOnlyByAdministrators(descriptor.data());
 }
 
-// The entry at path, when it is a link the player could have aimed (nothing there is none).
-bool IsPlayersLink(const std::string& path, const WIN32_FIND_DATAA& found)
+// A game file's .bak is longer than the game file: past MAX_PATH, only the W functions reach it.
+std::wstring WidePath(const std::string& path)
 {
-    return IsRedirectingReparsePoint(found.dwReserved0, found.dwFileAttributes) && IsChangeableByPlayer(path);
+    return WideFilePath(FullPathOf(path));
 }
 
-// A file at path that, opened the ordinary way, is some other file: a link the attributes
-// do not show (a Unix symbolic link under Wine looks like what it points at).
-bool LeadsElsewhere(const std::string& path)
+// A file at path, listed there, that opened the ordinary way is some other file or none: a
+// link the attributes do not show (a Unix symbolic link under Wine looks like what it points
+// at). An open refused for any other reason cannot tell, and counts against the name.
+std::optional<PathFinding> LeadsElsewhere(const std::string& path)
 {
-    FileHandle opened(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return opened.IsValid() && !IsReachedByItsOwnName(opened.Get(), path);
+    FileHandle opened(CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!opened.IsValid()) {
+        const DWORD error = GetLastError();
+        const bool leadsNowhere = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        return PathFinding{path, leadsNowhere ? 0 : error};
+    }
+    if (!IsReachedByItsOwnName(opened.Get(), path))
+        return PathFinding{path};
+    return std::nullopt;
 }
 
 // A folder is judged by its attributes alone: the path may name it by its short name,
-// which its final path does not show. A file of ours has its long name.
-bool IsRedirecting(const std::string& path, bool isFolderOfThePath)
+// which its final path does not show. A file of ours has its long name. Only a name with
+// nothing at it passes unlooked at; a listing the system refuses, or one that finds no entry
+// where the name does not say "no such file" (a Unix link to nothing, under Wine), is a
+// finding.
+std::optional<PathFinding> FindLinkAt(const std::string& path, bool isFolderOfThePath)
 {
-    WIN32_FIND_DATAA found{};  // Wine leaves the reparse tag unset: read as 0, unknown
+    WIN32_FIND_DATAW found{};  // Wine leaves the reparse tag unset: read as 0, unknown
     {
-        const FindHandle search(FindFirstFileA(path.c_str(), &found));
-        if (!search.IsValid())
-            return false;
+        const FindHandle search(FindFirstFileW(WidePath(path).c_str(), &found));
+        if (!search.IsValid()) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND)
+                return std::nullopt;
+            return PathFinding{path, error};
+        }
     }
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return IsPlayersLink(path, found);
-    return !isFolderOfThePath && LeadsElsewhere(path);
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        if (IsRedirectingReparsePoint(found.dwReserved0, found.dwFileAttributes) && IsChangeableByPlayer(path))
+            return PathFinding{path};
+        return std::nullopt;
+    }
+    if (isFolderOfThePath)
+        return std::nullopt;
+    return LeadsElsewhere(path);
 }
 
 std::string WithoutLongPathPrefix(std::string path)
@@ -214,32 +236,41 @@ bool IsReachedByItsOwnName(HANDLE file, const std::string& path)
     return lstrcmpiA(expected.c_str(), final.c_str()) == 0;
 }
 
-std::optional<std::string> FindRedirectingLink(const std::vector<std::string>& names)
+std::optional<PathFinding> FindRedirectingLink(const std::vector<std::string>& names)
 {
     if (names.empty())
         return std::nullopt;
     const std::string folder = FolderOf(FullPathOf(names.front()));
     for (const std::string& step : FoldersBelowRoot(folder)) {
-        if (IsRedirecting(step, true))
-            return step;
+        if (const std::optional<PathFinding> found = FindLinkAt(step, true))
+            return found;
     }
     for (const std::string& name : names) {
-        if (IsRedirecting(name, false))
-            return FullPathOf(name);
+        if (const std::optional<PathFinding> found = FindLinkAt(FullPathOf(name), false))
+            return found;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> FindFileWithOtherNames(const std::vector<std::string>& names)
+std::optional<PathFinding> FindFileWithOtherNames(const std::vector<std::string>& names)
 {
     for (const std::string& name : names) {
+        const std::string path = FullPathOf(name);
         // The entry itself, not what a link there leads to: links are the other check's.
-        FileHandle file(CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES,
+        FileHandle file(CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!file.IsValid()) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND)
+                continue;
+            return PathFinding{path, error};
+        }
         BY_HANDLE_FILE_INFORMATION info{};
-        if (file.IsValid() && GetFileInformationByHandle(file.Get(), &info) && info.nNumberOfLinks > 1)
-            return FullPathOf(name);
+        if (!GetFileInformationByHandle(file.Get(), &info))
+            return PathFinding{path, GetLastError()};
+        if (info.nNumberOfLinks > 1)
+            return PathFinding{path};
     }
     return std::nullopt;
 }

@@ -14,14 +14,23 @@
 #include <string>
 #include <vector>
 
+// What a look along names found at path: what was looked for (systemError 0), or a name the
+// system would not let it look at, with the system's reason. The looks fail closed: a name
+// that cannot be looked at may be what was looked for. A name with nothing at it is no
+// finding.
+struct PathFinding {
+    std::string path;
+    DWORD systemError = 0;
+};
+
 // The first link that could redirect a write to these names (all in one folder): a folder
 // of their path, or one of the names. nullopt when there is none.
-std::optional<std::string> FindRedirectingLink(const std::vector<std::string>& names);
+std::optional<PathFinding> FindRedirectingLink(const std::vector<std::string>& names);
 
 // The first of these names whose file has another name as well (a hard link), perhaps
 // elsewhere: what an administrator writes there, or the read-only bit he clears, would
 // change that other file too. nullopt when there is none.
-std::optional<std::string> FindFileWithOtherNames(const std::vector<std::string>& names);
+std::optional<PathFinding> FindFileWithOtherNames(const std::vector<std::string>& names);
 
 // True for a reparse point that sends its opener to another name (a junction, a symbolic
 // link: the "name surrogate" tags), or whose tag is unknown (0) and that is no file kept

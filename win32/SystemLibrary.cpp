@@ -34,5 +34,8 @@ HMODULE LoadSystemLibrary(const char* name)
     const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return nullptr;
-    return LoadLibraryA((std::string(folder, length) + "\\" + name).c_str());
+    // The library's own imports are then looked for in its folder first: a plain load by full
+    // path still takes them from the program's folder on XP, Vista and 7 without the loader
+    // update that brought SetDefaultDllDirectories.
+    return LoadLibraryExA((std::string(folder, length) + "\\" + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }

@@ -14,5 +14,6 @@
 void LoadLibrariesFromTheSystemOnly();
 
 // A system library ("comctl32.dll") loaded by its full path in the system folder, so that no
-// search is made at all (Windows XP); null where it cannot be loaded.
+// search is made for it (Windows XP), and the libraries it imports in turn are looked for in
+// the system folder first, not beside the program; null where it cannot be loaded.
 HMODULE LoadSystemLibrary(const char* name);

@@ -50,6 +50,16 @@ std::wstring WideFromAnsi(std::string_view text)
     return WideFrom(CP_ACP, text);
 }
 
+std::wstring WideFilePath(std::string_view fullPath)
+{
+    const std::wstring wide = WideFromAnsi(fullPath);
+    if (wide.size() < MAX_PATH || wide.rfind(L"\\\\?\\", 0) == 0)
+        return wide;
+    if (wide.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + wide.substr(2);
+    return L"\\\\?\\" + wide;
+}
+
 std::string AnsiFromWideMarked(std::wstring_view text)
 {
     bool isExact = true;

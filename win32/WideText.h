@@ -12,6 +12,9 @@
 std::wstring WideFromWindows1252(std::string_view text);
 // A path, or a text an A function returned, in the ANSI code page.
 std::wstring WideFromAnsi(std::string_view text);
+// An absolute path in the ANSI code page for the W file functions; past MAX_PATH with the
+// prefix that lifts the limit ("\\?\", "\\?\UNC\").
+std::wstring WideFilePath(std::string_view fullPath);
 
 // Stands for a character that has no exact form in the ANSI code page: a control character,
 // which no file name and no option holds.

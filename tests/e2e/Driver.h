@@ -2,6 +2,8 @@
 // outside, as a player would: clicks, message boxes, the path box. Runs in the same Wine
 // desktop as the program, or their windows could not see each other.
 #pragma once
+#include "LinuxCommands.h"
+
 #include "app/ControlIds.h"
 #include "app/PlayerTexts.h"
 #include "win32/WideText.h"
@@ -193,11 +195,6 @@ std::string ProgramFolderOfThisProcessForTests();
 // The program's own embedded entry, read from its file.
 std::string ProgramEntry(const char* name);
 
-// Wine starts Linux programs through CreateProcess too, but gives no exit code for them:
-// the caller checks the effect. Returns once the command has run, or after 30 s.
-void RunLinux(std::string commandLine);
-// The Linux path of a Windows path, from Wine's own kernel32; empty outside Wine.
-std::string LinuxPathOf(const std::string& path);
 // A Unix symbolic link at link to target (both Windows paths), the only kind of link Wine
 // 8 makes: its CreateSymbolicLinkW reports success and makes nothing, and it refuses to set
 // a reparse point (a junction). Wine shows a linked folder as a reparse point whose tag it

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class BeforeAnswer { Nothing, MakeWritable, RemoveGameFolder };
+enum class BeforeAnswer { Nothing, TryToReplaceTheProgram, MakeWritable, RemoveGameFolder };
 
 }  // namespace
 
@@ -31,6 +31,7 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         const char* exe;      // the executable's content afterwards: an entry, or null for the old one
         bool isStoredWithoutBackslash = false;
         bool isReadOnlyFile = false;  // a CD's read-only bit, which this user cannot clear
+        bool isProgramReplacedFirst = false;  // renamed while it runs, another file put at its name
     };
     TempFolder root;
     const std::string source = root / "rw";
@@ -40,7 +41,9 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
     const std::string noGame = ErrorShown(ENoGame());
     const Case cases[] = {
         {"administrator: nothing to offer", false, IDOK, BeforeAnswer::Nothing, "", nullptr},
-        {"no", true, IDNO, BeforeAnswer::Nothing, "", nullptr},
+        // While the offer is up, the program it would start again can be neither renamed nor
+        // moved away with its folder, for another file to take its name.
+        {"no", true, IDNO, BeforeAnswer::TryToReplaceTheProgram, "", nullptr},
         {"yes, and the second process may write", true, IDYES, BeforeAnswer::MakeWritable, "Cambiado a Empires 2.0!",
          "TESTFILE"},
         // Its own failure, not this one's, comes back: the folder is gone by the time it runs.
@@ -53,6 +56,11 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         // rights: the repeat clears it and switches.
         {"yes, for a read-only file the player cannot make writable", true, IDYES, BeforeAnswer::MakeWritable,
          "Cambiado a Empires 2.0!", "TESTFILE", false, true},
+        // What "runas" would start is no longer this program (here a copy of it, which would
+        // switch): nothing is started.
+        {"yes, once the program was renamed and another file put at its name", true, IDYES,
+         BeforeAnswer::MakeWritable, AnsiFromWideMarked(CannotRepeatText(ERROR_FILE_INVALID) + L"."), nullptr, false,
+         false, true},
     };
     CreateDirectoryA(source.c_str(), nullptr);
     CreateDirectoryA(mounted.c_str(), nullptr);
@@ -82,6 +90,11 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
         ProgramUnderTest app(program.Path(), program.Path(), StartOptions{"", c.isLimited, true});
         if (!app.MainWindow())
             continue;  // the driver has reported it
+        if (c.isProgramReplacedFirst) {
+            const std::string exe = program / "Trobelin.exe";
+            EXPECT_TRUE(MoveFileA(exe.c_str(), (program / "Trobelin-viejo.exe").c_str()));
+            EXPECT_TRUE(CopyFileA(ProgramPath().c_str(), exe.c_str(), TRUE));
+        }
         app.Click(app.Control(kVersion20ButtonId));
         if (c.before != BeforeAnswer::Nothing) {
             // While the offer is up: the second process finds the folder as it is then.
@@ -89,7 +102,15 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
                 ADD_FAILURE() << "no box showed";
                 continue;
             }
-            EXPECT_TRUE(mount.MakeWritable());
+            if (c.before == BeforeAnswer::TryToReplaceTheProgram) {
+                for (const std::string& path : {program / "Trobelin.exe", program.Path()}) {
+                    SCOPED_TRACE(path);
+                    EXPECT_FALSE(MoveFileA(path.c_str(), (path + "-viejo").c_str()));
+                    EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
+                }
+            } else {
+                EXPECT_TRUE(mount.MakeWritable());
+            }
             if (c.before == BeforeAnswer::RemoveGameFolder) {
                 const bool isRemoved = WaitFor([&] {
                     RemoveTree(game);  // again while something still has a file of it open
@@ -238,4 +259,69 @@ TEST(Elevation, SettingsAreNotWrittenThroughALinkBesideTheProgram)
     EXPECT_EQ(ReadBytes(victim), victimBytes);
     EXPECT_EQ(app.Close(), 0u);
     RunLinux("Z:\\bin\\rm -f \"" + LinuxPathOf(program / "aok.ini") + "\"");
+}
+
+// A folder text from aok.ini, which the player's programs write, steers a window run as
+// administrator (judged as Windows judges the token) only where it names the folder that holds
+// the game, with its separator. "...\\configurati" names "configuration.ini" as on.ini (and
+// "configuratiEmpires2.exe" spells the game): its read-only bit is not cleared at the start,
+// and a click on 2.0 does not take it away.
+TEST(Elevation, WindowRunAsAdministratorTakesOnlyTheFolderThatHoldsTheGame)
+{
+    TempFolder program, other;
+    const std::string configuration = other / "configuration.ini";
+    struct Case { const char* name; std::string text; };
+    const Case cases[] = {
+        {"without its separator", other / "configurati"},
+        {"a folder without the game", other.Path() + "\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : {configuration, other / "on.ini"}) {
+            SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+            WriteBytes(name, "another program's");
+            SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+        WriteBytes(other / "configuratiEmpires2.exe", "old game");
+        WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + c.text + "\r\n");
+        const auto before = FolderContents(other.Path());
+        StartOptions options;
+        options.judgesTokenAsOnWindows = true;
+        ProgramUnderTest app(program.Path(), program.Path(), options);
+        ASSERT_TRUE(app.MainWindow());
+        EXPECT_TRUE(app.HasHandledWhatWasPosted());
+        app.Click(app.Control(kVersion20ButtonId));
+        EXPECT_EQ(app.AnswerBox().text, ErrorShown(ENoGame()));
+        EXPECT_EQ(app.Close(), 0u);
+        EXPECT_TRUE(FolderHolds(other.Path(), before));
+        for (const std::string& name : {configuration, other / "on.ini"})
+            EXPECT_TRUE(GetFileAttributesA(name.c_str()) & FILE_ATTRIBUTE_READONLY) << name;
+    }
+}
+
+// Where no lock file can be made in the game folder and nothing shows at its name, a window
+// run as administrator (judged as Windows judges the token) cannot tell a folder nobody may
+// write from a name turned away from it alone: it refuses, naming the lock file, and writes
+// nothing. The folder is a read-only bind mount, which refuses the lock file as Windows
+// refuses it where a denial for Administrators stands.
+TEST(Elevation, WindowRunAsAdministratorTakesNoLockWithoutItsFile)
+{
+    TempFolder root, program;
+    const std::string source = root / "rw";
+    const std::string game = root / "ro";
+    CreateDirectoryA(source.c_str(), nullptr);
+    CreateDirectoryA(game.c_str(), nullptr);
+    WriteBytes(source + "\\Empires2.exe", "old game");
+    WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game + "\\\r\n");
+    const ReadOnlyMount mount(source, game);
+    if (!mount.IsReadOnly())
+        GTEST_SKIP() << "a read-only bind mount needs root and Wine";
+    StartOptions options;
+    options.judgesTokenAsOnWindows = true;
+    ProgramUnderTest app(program.Path(), program.Path(), options);
+    ASSERT_TRUE(app.MainWindow());
+    app.Click(app.Control(kVersion20ButtonId));
+    EXPECT_EQ(app.AnswerBox().text, ErrorShown(EFCreateError(game + "\\trobelin.lck", CreationErrorIn(game))));
+    EXPECT_EQ(app.Close(), 0u);
+    EXPECT_EQ(ReadBytes(source + "\\Empires2.exe"), "old game");
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(Elevation, OnlyTheSystemsAccessDeniedIsOffered)
 {
     TempFolder game;
@@ -56,6 +58,26 @@ TEST(Elevation, OnlyTheSystemsAccessDeniedIsOffered)
     EXPECT_TRUE(IsSystemAccessDenied(EJournalUnreadable(refused, ERROR_ACCESS_DENIED)));
     EXPECT_FALSE(IsSystemAccessDenied(EFDeleteError(refused, ERROR_ACCESS_DENIED)));
     EXPECT_FALSE(IsSystemAccessDenied(EKeptNameTaken(refused)));
+}
+
+// A window with administrator rights has no repeat to offer, and looks behind no refusal:
+// the look opens the refused file for writing and makes a new file beside it, in a folder
+// such a window has not checked.
+TEST(Elevation, AdministratorsWindowLooksBehindNoRefusal)
+{
+    if (!IsRunningAsAdministrator())
+        GTEST_SKIP() << "needs an administrator's token, as Wine gives a program it starts";
+    TempFolder game;
+    const std::string exe = game / "Empires2.exe";
+    WriteBytes(exe, "old game");
+    struct CloseWatch {
+        void operator()(HANDLE watch) const { FindCloseChangeNotification(watch); }
+    };
+    const HANDLE watch = FindFirstChangeNotificationA(game.Path().c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    ASSERT_NE(watch, INVALID_HANDLE_VALUE);
+    const std::unique_ptr<void, CloseWatch> changes(watch);
+    EXPECT_FALSE(IsRepeatOffered(EFCreateError(exe, ERROR_ACCESS_DENIED)));
+    EXPECT_EQ(WaitForSingleObject(watch, 1000), DWORD{WAIT_TIMEOUT}) << "a file was made in the game folder";
 }
 
 TEST(Elevation, LocalFolderReachesTheRepeatUnchanged)

@@ -4,6 +4,7 @@
 #include "win32/Paths.h"
 
 #include "Files.h"
+#include "Helpers.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,30 @@ TEST(GameFolder, NamesItsFilesByJoiningWithoutAddingASeparator)
         EXPECT_EQ(c.folder.AddonPath(), c.addon);
     }
     EXPECT_EQ(GameFolder::FromDirectory("").Text(), "");
+}
+
+// A run with rights beyond the player's takes its folder text from aok.ini or a command line,
+// which the player's programs write: a text without its separator names no folder there,
+// whatever the names appended to it spell ("...\\OtroPrograma\\configurati" + "on.ini").
+TEST(GameFolder, RunWithAdministratorRightsFindsTheGameOnlyInAFolderWithItsSeparator)
+{
+    if (!IsRunWithRightsBeyondThePlayer())
+        return;
+    TempFolder top;
+    const std::string game = top / "AoK";
+    CreateDirectoryA(game.c_str(), nullptr);
+    WriteBytes(game + "\\Empires2.exe", "old game");
+    WriteBytes(top / "configuratiEmpires2.exe", "a file that spells the game");
+    struct Case { std::string text; bool holdsGame; };
+    const Case cases[] = {
+        {game + "\\", true},
+        {game + "/", true},
+        {top / "configurati", false},
+        {top.Path() + "\\", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameFolder(c.text).HoldsGame(), c.holdsGame) << c.text;
 }
 
 class ReleaseReadOnlyTest : public ::testing::Test {

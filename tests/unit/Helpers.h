@@ -38,5 +38,12 @@ enum class SwitchStep : LONG { Starting, To20B, To20, FailingTo20B, To20A };
 // folder held rather than from the round before.
 inline constexpr LONG kFirstRound = 0x100;
 
+// For a case about a run with rights beyond the player's (win32/ProcessRights.h): true where
+// this process has them, and the case goes on. Under Wine, where the token grants nothing,
+// the running case is started again in a child process that judges its token as Windows
+// does (TROBELIN_AS_ON_WINDOWS=1), its output goes to this one's, a failure there fails the
+// case here, and false is returned: the case has run, in the child.
+bool IsRunWithRightsBeyondThePlayer();
+
 // Runs a helper mode when the arguments name one; returns true if it did.
 bool RunHelperMode(int argc, char** argv);

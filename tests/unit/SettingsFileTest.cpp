@@ -4,9 +4,12 @@
 #include "core/SettingsFile.h"
 
 #include "Files.h"
+#include "Helpers.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 namespace {
 
@@ -69,4 +72,40 @@ TEST(SettingsFile, FailedWriteNamesThePathAsPassed)
     }
     EXPECT_FALSE(Exists(folder / "missing"));
     EXPECT_TRUE(AttributesOf(folder / "aok.ini") & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Run with rights beyond the player's, the program writes aok.ini through its own checked
+// handle instead of the profile functions: what they read back afterwards must be the new
+// folder, once, and every other line as it was.
+TEST(SettingsFile, RunWithAdministratorRightsWritesWhatTheProfileFunctionsRead)
+{
+    if (!IsRunWithRightsBeyondThePlayer())
+        return;
+    struct Case { const char* name; const char* before; };  // null: no file
+    const Case cases[] = {
+        {"no file", nullptr},
+        {"ours", "[Ruta]\r\nPath=C:\\Viejo\\\r\n"},
+        {"another section only", "[Otra]\r\nX=1\r\n"},
+        {"spelled otherwise, between sections, no last line break",
+         "[Otra]\r\nX=1\r\n[ ruta ]\r\n  path = C:\\Viejo\\\r\n[Mas]\r\nY=2"},
+        {"our section without the key", "[Ruta]\r\nZ=3\r\n\r\n[Mas]\r\nY=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder / "aok.ini";
+        if (c.before)
+            WriteBytes(path, c.before);
+        SettingsFile(path).Write(kSettingsSection, kSettingsKey, "D:\\AoK\\");
+        EXPECT_EQ(ReadStoredPath(path), "D:\\AoK\\");
+        const std::string after = ReadBytes(path);
+        EXPECT_EQ(after.find("Viejo"), std::string::npos) << after;
+        EXPECT_EQ(after.find("D:\\AoK\\"), after.rfind("D:\\AoK\\")) << after;
+        const std::string before = c.before ? c.before : "";
+        for (const char* kept : {"X=1", "Y=2", "Z=3"})
+            EXPECT_EQ(before.find(kept) != std::string::npos, after.find(kept) != std::string::npos) << kept << "\n" << after;
+        char other[16] = {};
+        GetPrivateProfileStringA("Mas", "Y", "", other, sizeof other, path.c_str());
+        EXPECT_EQ(std::string(other), before.find("Y=2") != std::string::npos ? "2" : "");
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "EnvironmentVariable.h"
 #include "Files.h"
+#include "Helpers.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -124,4 +125,30 @@ TEST(SettingsLocation, TheProfileIsTheSessionsApplicationDataFolder)
     }
     const EnvironmentVariableScope noAppData("APPDATA", "");
     EXPECT_EQ(SettingsLocationFor("C:\\Trobelin\\").inProfile, "");
+}
+
+// A run with rights beyond the player's may be another account's, and the player's programs
+// may have put a link on the way to his profile: such a run reads and stores aok.ini beside
+// itself only, and makes no folder in the profile.
+TEST(SettingsLocation, RunWithAdministratorRightsKeepsToTheFileBesideItself)
+{
+    if (!IsRunWithRightsBeyondThePlayer())
+        return;
+    TempFolder root, profile;
+    const EnvironmentVariableScope appData("APPDATA", profile.Path());
+    CreateDirectoryA((profile / "Trobelin").c_str(), nullptr);
+    WriteBytes(profile / "Trobelin\\aok.ini", Ini("C:\\Perfil\\"));
+    const std::string refusing = root / "falta\\";  // the program's folder is not there
+    const SettingsLocation location = SettingsLocationFor(refusing);
+    EXPECT_EQ(location.inProfile, "");
+    EXPECT_EQ(ReadStoredGameFolder(location), "");
+    RemoveTree(profile / "Trobelin");
+    try {
+        StoreGameFolder(location, "C:\\Nuevo\\");
+        ADD_FAILURE() << "stored";
+    } catch (const EIniFileException& failure) {
+        EXPECT_EQ(failure.Path(), refusing + "aok.ini");
+        EXPECT_EQ(failure.ProfilePath(), "");
+    }
+    EXPECT_FALSE(Exists(profile / "Trobelin"));
 }

@@ -5,8 +5,11 @@
 #include "core/GameFolder.h"
 #include "core/GameVersion.h"
 #include "core/SwitchLock.h"
+#include "win32/Handles.h"
+#include "win32/ProcessRights.h"
 
 #include "ChildProcesses.h"
+#include "EnvironmentVariable.h"
 #include "Files.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +45,42 @@ HANDLE StartSelf(const std::string& arguments, HANDLE errorOutput)
         Sleep(500);
     }
     return nullptr;
+}
+
+bool IsRunWithRightsBeyondThePlayer()
+{
+    if (HasRightsBeyondThePlayer())
+        return true;
+    char judged[4] = {};
+    if (!IsRunningUnderWine() || GetEnvironmentVariableA("TROBELIN_AS_ON_WINDOWS", judged, sizeof judged) != 0) {
+        ADD_FAILURE() << "this process has no administrator's token to judge";
+        return false;
+    }
+    const ::testing::TestInfo* running = ::testing::UnitTest::GetInstance()->current_test_info();
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string commandLine = "\"";
+    commandLine.append(self).append("\" --gtest_filter=").append(running->test_suite_name()).append(".").append(
+        running->name());
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    const EnvironmentVariableScope asOnWindows("TROBELIN_AS_ON_WINDOWS", "1");
+    std::fflush(stdout);
+    if (!CreateProcessA(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "cannot start the case judged as on Windows, error " << GetLastError();
+        return false;
+    }
+    const KernelObject child(process.hProcess);
+    const KernelObject thread(process.hThread);
+    WaitForSingleObject(child.Get(), INFINITE);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(child.Get(), &exitCode);
+    EXPECT_EQ(exitCode, 0u) << "the case failed where the token is judged as on Windows (its output is above)";
+    return false;
 }
 
 HeldFile::HeldFile(const std::string& path, const char* mode)
