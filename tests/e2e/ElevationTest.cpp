@@ -321,7 +321,8 @@ TEST(Elevation, WindowRunAsAdministratorTakesNoLockWithoutItsFile)
     ProgramUnderTest app(program.Path(), program.Path(), options);
     ASSERT_TRUE(app.MainWindow());
     app.Click(app.Control(kVersion20ButtonId));
-    EXPECT_EQ(app.AnswerBox().text, ErrorShown(EFCreateError(game + "\\trobelin.lck", CreationErrorIn(game))));
+    EXPECT_EQ(app.AnswerBox().text, ErrorShown(EFCreateError(game + "\\trobelin.lck", CreationErrorIn(game)),
+                                               FailureReader::WindowAsAdministrator));
     EXPECT_EQ(app.Close(), 0u);
     EXPECT_EQ(ReadBytes(source + "\\Empires2.exe"), "old game");
 }
