@@ -220,12 +220,16 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
                             return true;
                     return false;
                 };
+                // A button whose version is there already writes nothing, and its aim is missed:
+                // the box that ends the click says so at once.
                 bool isReached = false;
-                do {
+                bool isOver = false;
+                for (int spin = 0; !isReached && !isOver; ++spin) {
                     QueryPerformanceCounter(&now);
                     isReached = isAimedAt();
-                } while (!isReached && now.QuadPart - start.QuadPart < 3 * frequency.QuadPart);
-                // A button whose version is there already writes nothing, and its aim is missed.
+                    isOver = now.QuadPart - start.QuadPart >= 3 * frequency.QuadPart ||
+                             (spin % 64 == 63 && !app.HasNoBox(0));
+                }
                 missedAims += !isReached;
                 start = now;
             }
