@@ -17,6 +17,25 @@ namespace {
 
 enum class BeforeAnswer { Nothing, TryToReplaceTheProgram, MakeWritable, RemoveGameFolder };
 
+// A game folder mounted read-only over "rw" (its Empires2.exe "old game"), which aok.ini in
+// the program's folder names.
+struct GameOnAReadOnlyMount {
+    TempFolder root, program;
+    std::string source = root / "rw";
+    std::string game = root / "ro";
+    bool isLaid = Lay();
+    ReadOnlyMount mount{source, game};
+
+    bool Lay() const
+    {
+        CreateDirectoryA(source.c_str(), nullptr);
+        CreateDirectoryA(game.c_str(), nullptr);
+        WriteBytes(source + "\\Empires2.exe", "old game");
+        WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game + "\\\r\n");
+        return true;
+    }
+};
+
 }  // namespace
 
 TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
@@ -157,16 +176,12 @@ TEST(Elevation, RefusedSwitchIsOfferedAgainWithAdministratorRights)
 // and the game file, on top of it, read-write.
 TEST(Elevation, FolderThatRefusesNewFilesIsOfferedTheRepeat)
 {
-    TempFolder root, program;
-    const std::string source = root / "rw";
-    const std::string game = root / "ro";
-    CreateDirectoryA(source.c_str(), nullptr);
-    CreateDirectoryA(game.c_str(), nullptr);
-    WriteBytes(source + "\\Empires2.exe", "old game");
-    WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game + "\\\r\n");
-    const ReadOnlyMount mount(source, game);
-    if (!mount.IsReadOnly())
+    const GameOnAReadOnlyMount laid;
+    if (!laid.mount.IsReadOnly())
         GTEST_SKIP() << "a read-only bind mount needs root and Wine";
+    const TempFolder& program = laid.program;
+    const std::string& source = laid.source;
+    const std::string& game = laid.game;
     const std::string exe = LinuxPathOf(game + "\\Empires2.exe");
     RunLinux("Z:\\bin\\mount --bind \"" + LinuxPathOf(source + "\\Empires2.exe") + "\" \"" + exe + "\"");
     const bool isFileWritable = WaitFor([&] {
@@ -306,16 +321,12 @@ TEST(Elevation, WindowRunAsAdministratorTakesOnlyTheFolderThatHoldsTheGame)
 // refuses it where a denial for Administrators stands.
 TEST(Elevation, WindowRunAsAdministratorTakesNoLockWithoutItsFile)
 {
-    TempFolder root, program;
-    const std::string source = root / "rw";
-    const std::string game = root / "ro";
-    CreateDirectoryA(source.c_str(), nullptr);
-    CreateDirectoryA(game.c_str(), nullptr);
-    WriteBytes(source + "\\Empires2.exe", "old game");
-    WriteBytes(program / "aok.ini", "[Ruta]\r\nPath=" + game + "\\\r\n");
-    const ReadOnlyMount mount(source, game);
-    if (!mount.IsReadOnly())
+    const GameOnAReadOnlyMount laid;
+    if (!laid.mount.IsReadOnly())
         GTEST_SKIP() << "a read-only bind mount needs root and Wine";
+    const TempFolder& program = laid.program;
+    const std::string& source = laid.source;
+    const std::string& game = laid.game;
     StartOptions options;
     options.judgesTokenAsOnWindows = true;
     ProgramUnderTest app(program.Path(), program.Path(), options);
