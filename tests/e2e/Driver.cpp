@@ -611,14 +611,10 @@ unsigned long HandlesOnTheSwitchMutex()
     return status >= 0 && info.HandleCount > 0 ? info.HandleCount - 1 : 0;
 }
 
-// Wine starts Linux programs through CreateProcess too, but gives no exit code for them:
-// the caller checks the effect.
+// Returns once the link shows.
 bool MakeUnixLink(const std::string& link, const std::string& target)
 {
-    const std::string from = LinuxPathOf(link);
-    const std::string to = LinuxPathOf(target);
-    if (from.empty() || to.empty())
+    if (!MakeUnixSymbolicLink(link, target))
         return false;
-    RunLinux("Z:\\bin\\ln -s \"" + to + "\" \"" + from + "\"");
     return WaitFor([&] { return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES; }, 30000);
 }

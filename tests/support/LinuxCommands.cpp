@@ -50,3 +50,13 @@ std::string LinuxPathOf(const std::string& path)
     HeapFree(GetProcessHeap(), 0, unixPath);
     return result;
 }
+
+bool MakeUnixSymbolicLink(const std::string& link, const std::string& target)
+{
+    const std::string from = LinuxPathOf(link);
+    const std::string to = LinuxPathOf(target);
+    if (from.empty() || to.empty())
+        return false;
+    RunLinux("Z:\\bin\\ln -s \"" + to + "\" \"" + from + "\"");
+    return true;
+}

@@ -8,3 +8,6 @@
 void RunLinux(std::string commandLine);
 // The Linux path of a Windows path, from Wine's own kernel32; empty outside Wine.
 std::string LinuxPathOf(const std::string& path);
+// Makes link a Unix symbolic link to target (which need not exist), with Linux's ln; false
+// where either has no Linux path. The caller checks the link's effect, as for RunLinux.
+bool MakeUnixSymbolicLink(const std::string& link, const std::string& target);

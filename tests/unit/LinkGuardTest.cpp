@@ -148,11 +148,8 @@ namespace {
 // makes nothing there either, as on Windows a name an object-manager link sends to no file.
 bool MakeLinkToNothing(const std::string& link, const std::string& missingTarget)
 {
-    const std::string from = LinuxPathOf(link);
-    const std::string to = LinuxPathOf(missingTarget);
-    if (from.empty() || to.empty())
+    if (!MakeUnixSymbolicLink(link, missingTarget))
         return false;
-    RunLinux("Z:\\bin\\ln -s \"" + to + "\" \"" + from + "\"");
     WIN32_FIND_DATAA found{};
     const FindHandle search(FindFirstFileA(link.c_str(), &found));
     return !search.IsValid() && GetLastError() != ERROR_FILE_NOT_FOUND;
