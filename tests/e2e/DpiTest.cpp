@@ -162,7 +162,9 @@ struct WindowAtDpi {
         EXPECT_TRUE(dpiSetting.Set(dpi)) << "cannot set the screen DPI to " << dpi;
         app.emplace(folder.Path(), folder.Path());
         SetCursorPos(2, 2);  // no hint over the window
-        Sleep(800);          // painted
+        if (app->MainWindow()) {
+            EXPECT_TRUE(ScreenPixels::WaitUntilPainted(app->MainWindow())) << "the window never stopped changing";
+        }
     }
     HWND Window() const { return app->MainWindow(); }
     TempFolder folder;

@@ -59,7 +59,7 @@ protected:
     {
         ASSERT_TRUE(m_app.MainWindow());
         SetCursorPos(2, 2);  // no hint over the window
-        Sleep(800);          // painted
+        ASSERT_TRUE(ScreenPixels::WaitUntilPainted(m_app.MainWindow())) << "the window never stopped changing";
     }
     RECT ScreenRectOf(const char* className, const char* text) const
     {

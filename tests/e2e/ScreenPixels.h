@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 class ScreenPixels {
@@ -49,6 +50,24 @@ public:
         GetClientRect(window, &client);
         MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
         return ScreenPixels(client);
+    }
+
+    // Waits until the window shows all it paints: asks it to paint what it has not yet
+    // (RedrawWindow sends WM_PAINT and waits for it), then copies the window a moment apart
+    // until two copies agree. A fixed wait was too short on a busy machine.
+    static bool WaitUntilPainted(HWND window, DWORD timeoutMs = 20000)
+    {
+        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ScreenPixels last = OfWindow(window);
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < timeoutMs) {
+            Sleep(250);
+            ScreenPixels now = OfWindow(window);
+            if (EqualRect(&now.m_area, &last.m_area) && now.m_pixels == last.m_pixels)
+                return true;
+            last = std::move(now);
+        }
+        return false;
     }
 
     int Width() const { return m_area.right - m_area.left; }
