@@ -392,7 +392,8 @@ WatchedExit ProgramUnderTest::WaitForExitWatchingWindows(DWORD timeoutMs) const
         return watched;
     const DWORD start = GetTickCount();
     for (;;) {
-        const bool hasEnded = WaitForSingleObject(m_process.hProcess, 5) == WAIT_OBJECT_0;
+        // As often as WaitFor looks: a box the program shows stays until it is answered.
+        const bool hasEnded = WaitForSingleObject(m_process.hProcess, 20) == WAIT_OBJECT_0;
         if (watched.windowShown.empty()) {
             if (const HWND window = FindTopLevel(nullptr)) {
                 char className[64] = {};
