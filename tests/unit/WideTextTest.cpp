@@ -35,10 +35,12 @@ TEST(WideText, APathWithoutAnExactAnsiFormIsRefusedNotFitted)
         EXPECT_EQ(AnsiFromWideMarked(c.wide), c.marked);
         const std::optional<std::string> exact = AnsiFromWide(c.wide);
         EXPECT_EQ(exact.has_value(), c.isExact);
-        if (exact)
+        if (exact) {
             EXPECT_EQ(*exact, c.marked);
-        if (c.isExact)
+        }
+        if (c.isExact) {
             EXPECT_EQ(WideFromAnsi(c.marked), c.wide);  // and back, as the path box shows it
+        }
     }
 }
 
