@@ -95,7 +95,7 @@ screenshot: build-i686
 
 # The error boxes of four failures, at 100 % and 150 % and in a prefix as Debian's Wine makes it.
 box-screenshots: build-i686
-	@for case in in-use read-only journal settings; do \
+	@for case in in-use read-only journal settings no-folder busy; do \
 	   scripts/box-screenshot $(I686)/Trobelin.exe $(BUILD)/box-screenshots/$$case-96.png $$case && \
 	   scripts/box-screenshot $(I686)/Trobelin.exe $(BUILD)/box-screenshots/$$case-144.png $$case 144 && \
 	   TROBELIN_WINEPREFIX=$(BUILD)/wineprefix-nofonts TROBELIN_WITHOUT_WINE_FONTS=1 \
