@@ -62,6 +62,11 @@ public:
     // its name (a folder, a link, a file this copy may not open) for the whole wait; "" when
     // only another copy of the program held the lock.
     const std::string& TakenLockName() const { return m_takenLockName; }
+    // The game folder, held open for as long as the lock lives: every file of the switch is
+    // reached by its name through this handle (win32/FolderFiles.h), so that the folder
+    // checked and locked is the one written. Null where the folder could not be opened (a
+    // plain run's missing folder, whose own steps then fail).
+    HANDLE Folder() const;
 
 private:
     bool TryTakeMutex();
@@ -71,6 +76,7 @@ private:
 
     KernelObject m_mutex;
     std::optional<HeldFolderPath> m_heldPath;
+    FileHandle m_folder;  // a plain run's game folder, its path's links followed
     bool m_hasMutex = false;
     FileHandle m_lockFile;
     bool m_isLeftOver = false;  // found there, not made by this copy
