@@ -71,6 +71,7 @@ struct DispositionInformation {
 constexpr ULONG kObjCaseInsensitive = 0x40;
 constexpr ULONG kFileOpen = 1;
 constexpr ULONG kFileCreate = 2;
+constexpr ULONG kWriteThrough = 0x2;            // FILE_WRITE_THROUGH
 constexpr ULONG kSynchronousIo = 0x20;           // FILE_SYNCHRONOUS_IO_NONALERT
 constexpr ULONG kNonDirectoryFile = 0x40;        // FILE_NON_DIRECTORY_FILE
 constexpr ULONG kOpenReparsePoint = 0x00200000;  // FILE_OPEN_REPARSE_POINT
@@ -253,17 +254,27 @@ DWORD CheckOpenedFile(HANDLE folder, HANDLE file, const std::string& name, FileC
     return 0;
 }
 
-DWORD OpenFileIn(HANDLE folder, const std::string& name, ACCESS_MASK access, DWORD share, FileCheck check,
-                 FileHandle& file)
+namespace {
+
+DWORD OpenCheckedFile(HANDLE folder, const std::string& name, ACCESS_MASK access, DWORD share, FileCheck check,
+                      ULONG extraOptions, FileHandle& file)
 {
     FileHandle opened;
     if (const DWORD error = OpenRelative(folder, name, access | FILE_READ_ATTRIBUTES, share, kFileOpen,
-                                         kNonDirectoryFile, 0, opened))
+                                         kNonDirectoryFile | extraOptions, 0, opened))
         return error;
     if (const DWORD error = CheckOpenedFile(folder, opened.Get(), name, check))
         return error;
     file = std::move(opened);
     return 0;
+}
+
+}  // namespace
+
+DWORD OpenFileIn(HANDLE folder, const std::string& name, ACCESS_MASK access, DWORD share, FileCheck check,
+                 FileHandle& file)
+{
+    return OpenCheckedFile(folder, name, access, share, check, 0, file);
 }
 
 DWORD CreateOnlyNewFileIn(HANDLE folder, const std::string& name, ACCESS_MASK access, DWORD share, DWORD attributes,
@@ -308,16 +319,29 @@ DWORD CopyContents(HANDLE source, HANDLE destination)
     return FlushFileBuffers(destination) ? 0 : GetLastError();
 }
 
-DWORD CopyFileIn(HANDLE folder, const std::string& sourceName, const std::string& destinationName, DWORD attributes)
+DWORD CopyFileIn(HANDLE folder, const std::string& sourceName, const std::string& destinationName)
 {
     FileHandle source;
     if (const DWORD error = OpenFileIn(folder, sourceName, GENERIC_READ, kShareAll, FileCheck::Itself, source))
         return error;
-    FileHandle destination;
-    if (const DWORD error = CreateNewFileIn(folder, destinationName, GENERIC_WRITE | DELETE, 0, attributes,
-                                            destination))
+    DWORD attributes = 0;
+    if (const DWORD error = ReadAttributes(source.Get(), attributes))
         return error;
-    const DWORD error = CopyContents(source.Get(), destination.Get());
+    FileHandle destination;
+    if (const DWORD error = CreateNewFileIn(folder, destinationName, GENERIC_WRITE | DELETE, 0,
+                                            FILE_ATTRIBUTE_NORMAL, destination))
+        return error;
+    // The attributes last, once every byte is written: a read-only bit set at the making
+    // would leave the writing to each file system's own reading of it. Set only where they
+    // differ beyond the archive bit, which every write sets: a drive that keeps no attributes
+    // (a FAT drive under Wine) refuses even setting the ones it shows.
+    constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    DWORD error = CopyContents(source.Get(), destination.Get());
+    DWORD made = 0;
+    if (!error)
+        error = ReadAttributes(destination.Get(), made);
+    if (!error && (made & kKept) != (attributes & kKept))
+        error = SetAttributes(destination.Get(), (made & ~kKept) | (attributes & kKept));
     if (error)
         DeleteOpenFile(destination.Get());
     if (!destination.Close() && !error)
@@ -333,7 +357,8 @@ DWORD RenameOpenFile(HANDLE folder, HANDLE file, const std::string& newName, boo
 DWORD RenameIn(HANDLE folder, const std::string& name, const std::string& newName, bool replaceIfExists)
 {
     FileHandle file;
-    if (const DWORD error = OpenFileIn(folder, name, DELETE, kShareAll, FileCheck::Itself, file))
+    if (const DWORD error =
+            OpenCheckedFile(folder, name, DELETE, kShareAll, FileCheck::Itself, kWriteThrough, file))
         return error;
     return RenameOpenFile(folder, file.Get(), newName, replaceIfExists);
 }

@@ -68,12 +68,13 @@ DWORD CheckOpenedFile(HANDLE folder, HANDLE file, const std::string& name, FileC
 // Writes every byte of source (read from where it stands, to its end) to destination, then
 // flushes destination. A short read or write is an error: the copy is whole or it fails.
 DWORD CopyContents(HANDLE source, HANDLE destination);
-// Copies the file at sourceName to a new file at destinationName in the same folder, flushed;
-// the new file gets attributes. An existing destination is removed first as CreateNewFileIn
-// does. A destination that fails halfway is deleted again.
-DWORD CopyFileIn(HANDLE folder, const std::string& sourceName, const std::string& destinationName, DWORD attributes);
+// Copies the file at sourceName to a new file at destinationName in the same folder, flushed,
+// with the source's attributes, as CopyFile does. An existing destination is removed first as
+// CreateNewFileIn does. A destination that fails halfway is deleted again.
+DWORD CopyFileIn(HANDLE folder, const std::string& sourceName, const std::string& destinationName);
 
-// Renames the open file (opened with DELETE) to newName in folder.
+// Renames the open file (opened with DELETE) to newName in folder. RenameIn opens the file
+// for writing through, so that the rename is on the disk when it returns.
 DWORD RenameOpenFile(HANDLE folder, HANDLE file, const std::string& newName, bool replaceIfExists);
 // The same for the file at name, which must be itself (no link).
 DWORD RenameIn(HANDLE folder, const std::string& name, const std::string& newName, bool replaceIfExists);

@@ -73,7 +73,7 @@ TEST(FolderFiles, WritesRefuseWhatIsNoPlainFileOfThatName)
          }},
         {"copy onto it",
          [](HANDLE folder, const std::string& name) {
-             return CopyFileIn(folder, "Empires2.exe", name, FILE_ATTRIBUTE_NORMAL);
+             return CopyFileIn(folder, "Empires2.exe", name);
          }},
         {"set its attributes",
          [](HANDLE folder, const std::string& name) {
@@ -173,7 +173,7 @@ TEST(FolderFiles, StepsActOnTheHeldFolderWhenItsPathLeadsElsewhere)
          {{"Empires2.exe", "held new"}}, true},
         {"delete", [](HANDLE folder) { return DeleteIn(folder, "Empires2.ex~"); }, {{"Empires2.exe", "held game"}},
          true},
-        {"copy", [](HANDLE folder) { return CopyFileIn(folder, "Empires2.exe", "Empires2.ex#", 0); },
+        {"copy", [](HANDLE folder) { return CopyFileIn(folder, "Empires2.exe", "Empires2.ex#"); },
          {{"Empires2.exe", "held game"}, {"Empires2.ex~", "held new"}, {"Empires2.ex#", "held game"}}, true},
         {"hard link",
          [](HANDLE folder) {
@@ -309,7 +309,8 @@ TEST(FolderFiles, ListingAndAttributesGoThroughHandles)
     EXPECT_NE(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
-// A copy is every byte, past the size of one read, flushed, under the new name only.
+// A copy is every byte, past the size of one read, with the source's attributes, under the
+// new name only.
 TEST(FolderFiles, CopyIsWholeAndReplacesOnlyAPlainFile)
 {
     TempFolder game;
@@ -317,13 +318,15 @@ TEST(FolderFiles, CopyIsWholeAndReplacesOnlyAPlainFile)
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 7 + i / 251);
     WriteBytes(game / "Empires2.exe", bytes);
+    SetFileAttributesA((game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
     WriteBytes(game / "Empires2.ex#", "a killed run's half copy");
     FileHandle folder;
     ASSERT_EQ(OpenFolder(game.Path(), folder), 0u);
-    ASSERT_EQ(CopyFileIn(folder.Get(), "Empires2.exe", "Empires2.ex#", FILE_ATTRIBUTE_HIDDEN), 0u);
+    ASSERT_EQ(CopyFileIn(folder.Get(), "Empires2.exe", "Empires2.ex#"), 0u);
     EXPECT_TRUE(HoldsBytes(game / "Empires2.ex#", bytes));
-    EXPECT_NE(AttributesOf(game / "Empires2.ex#") & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(AttributesOf(game / "Empires2.ex#") & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
+              static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(HoldsBytes(game / "Empires2.exe", bytes));
-    EXPECT_EQ(CopyFileIn(folder.Get(), "on.ini", "on.in#", 0), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(CopyFileIn(folder.Get(), "on.ini", "on.in#"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_FALSE(Exists(game / "on.in#"));
 }
