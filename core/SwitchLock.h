@@ -3,6 +3,7 @@
 // another PC on the same shared folder) must never clean up or undo the side files of a
 // switch that another copy has in its hands.
 #pragma once
+#include "win32/FolderFiles.h"
 #include "win32/Handles.h"
 #include "win32/HeldFolderPath.h"
 
@@ -67,6 +68,9 @@ public:
     // checked and locked is the one written. Null where the folder could not be opened (a
     // plain run's missing folder, whose own steps then fail).
     HANDLE Folder() const;
+    // What a file of the folder must show before anything is written through it: a run held
+    // to the checks also refuses a file with other names; any run refuses a link.
+    FileCheck WriteCheck() const { return m_isChecked ? FileCheck::OneName : FileCheck::Itself; }
 
 private:
     bool TryTakeMutex();
