@@ -308,7 +308,7 @@ struct JournaledSwitch {
     {
         if (RollBack(journal, rows, module))
             throw EGameFolderNotWhole(std::make_exception_ptr(failure));
-        DeleteSideFiles(paths);
+        DeleteSideFiles(paths, folder);
         throw failure;
     }
 };
@@ -390,8 +390,6 @@ void SwitchGameFiles(const SwitchRequest& request)
         if (!lock->IsHeld())
             throw ESwitchBusy(lock->TakenLockName());
     }
-    FinishInterruptedSwitch(request.gameFiles, module);
-
     // A folder the lock could not open (a plain run's missing folder) fails here, about the
     // first file, with the system's reason.
     const HeldGame game{lock->Folder(), lock->WriteCheck()};
@@ -402,6 +400,7 @@ void SwitchGameFiles(const SwitchRequest& request)
         throw EFCreateError(FullPathOf(changes.front().path),
                             error && error != ERROR_FILE_NOT_FOUND ? error : ERROR_PATH_NOT_FOUND);
     }
+    FinishInterruptedSwitch(request.gameFiles, module, game.folder);
     const std::vector<PlannedFile> plan = PlanSwitch(changes, module, game);
     const std::vector<const PlannedFile*> changing = ChangingFilesOf(plan);
     if (changing.empty())
