@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "SideFiles.h"
 #include "win32/FileRetry.h"
+#include "win32/FolderFiles.h"
 #include "win32/Handles.h"
 #include "win32/Paths.h"
 #include "win32/WideText.h"
@@ -44,13 +45,47 @@ bool HoldSameBytes(const std::wstring& first, const std::wstring& second)
     }
 }
 
-// A name the find functions gave, in the program's code page.
-std::string NarrowName(const wchar_t* name)
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Both files of the folder hold the same bytes; false also when either cannot be read, or is
+// a link.
+bool HoldSameBytesIn(HANDLE folder, const std::string& firstName, const std::string& secondName)
 {
-    const int length = WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
-    std::string narrow(length > 0 ? static_cast<size_t>(length - 1) : 0, '\0');
-    WideCharToMultiByte(CP_ACP, 0, name, -1, narrow.data(), length, nullptr, nullptr);
-    return narrow;
+    FileHandle a, b;
+    LARGE_INTEGER sizeA{}, sizeB{};
+    if (OpenFileIn(folder, firstName, GENERIC_READ, kShareAll, FileCheck::Itself, a) ||
+        OpenFileIn(folder, secondName, GENERIC_READ, kShareAll, FileCheck::Itself, b) ||
+        !GetFileSizeEx(a.Get(), &sizeA) || !GetFileSizeEx(b.Get(), &sizeB) || sizeA.QuadPart != sizeB.QuadPart)
+        return false;
+    std::vector<char> chunkA(64 * 1024), chunkB(64 * 1024);
+    for (;;) {
+        DWORD readA = 0, readB = 0;
+        if (!ReadFile(a.Get(), chunkA.data(), static_cast<DWORD>(chunkA.size()), &readA, nullptr) ||
+            !ReadFile(b.Get(), chunkB.data(), static_cast<DWORD>(chunkB.size()), &readB, nullptr) || readA != readB)
+            return false;
+        if (readA == 0)
+            return true;
+        if (std::memcmp(chunkA.data(), chunkB.data(), readA) != 0)
+            return false;
+    }
+}
+
+// The highest number among the kept copies of the game file that are files (0: none), from
+// one listing of the folder through its handle; nothing when the listing fails, which may
+// have hidden the highest.
+std::optional<int> HighestBackupNumberIn(HANDLE folder, const std::string& gameFileName)
+{
+    std::vector<FolderEntry> entries;
+    if (const DWORD error = ListFolder(folder, entries)) {
+        SetLastError(error);
+        return std::nullopt;
+    }
+    int highest = 0;
+    for (const FolderEntry& entry : entries) {
+        if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY))
+            highest = std::max(highest, BackupNumberOf(gameFileName, entry.name));
+    }
+    return highest;
 }
 
 // The highest number among the kept copies of the game file that are files (0: none). One
@@ -58,15 +93,10 @@ std::string NarrowName(const wchar_t* name)
 // menu opens.
 int HighestBackupNumberOf(const std::string& fullPath)
 {
-    const std::string gameFileName = NameOf(fullPath);
-    WIN32_FIND_DATAW found{};
-    const FindHandle search(FindFirstFileW(WideFilePath(fullPath + "*.bak").c_str(), &found));
-    int highest = 0;
-    for (bool isFound = search.IsValid(); isFound; isFound = FindNextFileW(search.Get(), &found) != FALSE) {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            highest = std::max(highest, BackupNumberOf(gameFileName, NarrowName(found.cFileName)));
-    }
-    return highest;
+    FileHandle folder;
+    if (OpenFolder(FolderOf(fullPath), folder))
+        return 0;
+    return HighestBackupNumberIn(folder.Get(), NameOf(fullPath)).value_or(0);
 }
 
 }  // namespace
@@ -87,42 +117,54 @@ std::optional<std::string> NewestBackupCopyOf(const std::string& gameFilePath)
     return BackupPathNumbered(fullPath, highest);
 }
 
+DWORD CopyWhole(HANDLE folder, const std::string& sourceName, const std::string& copyName,
+                const std::string& destinationName)
+{
+    const std::string& source = sourceName;
+    const std::string& copy = copyName;
+    // The names stand for their files in the folder, for the look at who holds them.
+    DWORD error = RetryWhileHeld({&source, &copy}, [&] { return CopyFileIn(folder, sourceName, copyName); });
+    if (!error)
+        error = RetryWhileHeld({&copy}, [&] { return RenameIn(folder, copyName, destinationName, false); });
+    if (error)
+        DeleteIn(folder, copyName);
+    return error;
+}
+
 DWORD CopyWhole(const std::string& source, const std::string& copyPath, const std::string& destination)
 {
-    DWORD error = RetryWhileHeld({&source, &copyPath}, [&] {
-        return CopyFileA(source.c_str(), copyPath.c_str(), FALSE) ? 0 : GetLastError();
-    });
-    if (!error) {
-        FileHandle written(CreateFileA(copyPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!written.IsValid() || !FlushFileBuffers(written.Get()) || !written.Close())
-            error = GetLastError();
-    }
-    if (!error) {
-        const std::wstring from = WideFilePath(copyPath);
-        const std::wstring to = WideFilePath(destination);
-        error = RetryWhileHeld({&copyPath}, [&] {
-            return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? 0 : GetLastError();
-        });
-    }
-    if (error)
-        DeleteFileA(copyPath.c_str());
-    return error;
+    FileHandle folder;
+    if (const DWORD error = OpenFolder(FolderOf(FullPathOf(source)), folder))
+        return error;
+    return CopyWhole(folder.Get(), NameOf(source), NameOf(copyPath), NameOf(destination));
+}
+
+void KeepBackupCopy(HANDLE folder, const std::string& gameFilePath)
+{
+    const std::string fullPath = FullPathOf(gameFilePath);
+    const std::string name = NameOf(fullPath);
+    const std::optional<int> highest = HighestBackupNumberIn(folder, name);
+    if (!highest)
+        throw EFCreateError(BackupPathFor(fullPath), GetLastError());
+    // Only the newest copy counts as "kept already": the same bytes in an older one would
+    // leave a newer copy of other bytes to be restored in their place.
+    if (*highest && HoldSameBytesIn(folder, name, NameOf(BackupPathNumbered(fullPath, *highest))))
+        return;
+    // The player's copies stay as they are; past the last number a switch refuses rather
+    // than lose one.
+    if (*highest >= kMaxBackupNumber)
+        throw EFCreateError(BackupPathNumbered(fullPath, kMaxBackupNumber), ERROR_FILE_EXISTS,
+                            FileRefusal::KeptCopiesFull);
+    const std::string backup = BackupPathNumbered(fullPath, *highest + 1);
+    if (const DWORD error = CopyWhole(folder, name, NameOf(BackupCopyPathFor(fullPath)), NameOf(backup)))
+        throw EFCreateError(backup, error);
 }
 
 void KeepBackupCopy(const std::string& gameFilePath)
 {
     const std::string fullPath = FullPathOf(gameFilePath);
-    const int highest = HighestBackupNumberOf(fullPath);
-    // Only the newest copy counts as "kept already": the same bytes in an older one would
-    // leave a newer copy of other bytes to be restored in their place.
-    if (highest && HoldSameBytes(WideFilePath(fullPath), WideFilePath(BackupPathNumbered(fullPath, highest))))
-        return;
-    // The player's copies stay as they are; past the last number a switch refuses rather
-    // than lose one.
-    if (highest >= kMaxBackupNumber)
-        throw EFCreateError(BackupPathNumbered(fullPath, kMaxBackupNumber), ERROR_FILE_EXISTS,
-                            FileRefusal::KeptCopiesFull);
-    const std::string backup = BackupPathNumbered(fullPath, highest + 1);
-    if (const DWORD error = CopyWhole(gameFilePath, BackupCopyPathFor(gameFilePath), backup))
-        throw EFCreateError(backup, error);
+    FileHandle folder;
+    if (const DWORD error = OpenFolder(FolderOf(fullPath), folder))
+        throw EFCreateError(BackupPathFor(fullPath), error);
+    KeepBackupCopy(folder.Get(), fullPath);
 }

@@ -8,6 +8,7 @@
 #include "SwitchLock.h"
 #include "SwitchRecovery.h"
 #include "win32/FileRetry.h"
+#include "win32/FolderFiles.h"
 #include "win32/Handles.h"
 #include "win32/Paths.h"
 
@@ -20,9 +21,48 @@ namespace {
 // bit is always set, as any write sets it, so that backup programs see the change.
 constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The steps of a switch on a name of the game folder (a path there stands for its name), each
+// tried again while another program holds the file for a moment (win32/FileRetry.h).
+DWORD DeleteRetrying(HANDLE folder, const std::string& path)
+{
+    return RetryWhileHeld({&path}, [&] { return DeleteIn(folder, NameOf(path)); });
+}
+
+DWORD RenameRetrying(HANDLE folder, const std::string& from, const std::string& to, bool replaceIfExists)
+{
+    return RetryWhileHeld({&from, &to}, [&] { return RenameIn(folder, NameOf(from), NameOf(to), replaceIfExists); });
+}
+
+// The attributes of what stands at the name, or INVALID_FILE_ATTRIBUTES for nothing there
+// or a name that cannot be looked at, as GetFileAttributes gives them.
+DWORD AttributesAt(HANDLE folder, const std::string& path)
+{
+    DWORD attributes = 0;
+    return ReadAttributesAt(folder, NameOf(path), attributes) ? INVALID_FILE_ATTRIBUTES : attributes;
+}
+
+// The entry the file holds; nullptr for none of ours, or for a file that cannot be read.
+const char* MatchingEntryAt(HANDLE folder, const std::string& path, HMODULE module)
+{
+    FileHandle file;
+    if (OpenFileIn(folder, NameOf(path), GENERIC_READ, FILE_SHARE_READ, FileCheck::Itself, file))
+        return nullptr;
+    return MatchingEntryOf(file.Get(), module).value_or(nullptr);
+}
+
+// The game folder as the switch's lock holds it: every game file and side name of the
+// switch is reached by its name through this handle, never again by its path.
+struct HeldGame {
+    HANDLE folder = nullptr;
+    FileCheck writeCheck = FileCheck::Itself;  // what a file written through must show
+};
+
 // One game file of a switch and what it needs.
 struct PlannedFile {
     const GameFileChange* change = nullptr;
+    const HeldGame* game = nullptr;
     std::string fullPath;
     PayloadEntry entry;                        // writes only
     DWORD attributes = FILE_ATTRIBUTE_ARCHIVE;  // for the new file
@@ -31,6 +71,11 @@ struct PlannedFile {
     bool isChanging = false;
 
     const std::string& Path() const { return change->path; }
+    std::string Name() const { return NameOf(change->path); }
+    std::string PreparedName() const { return NameOf(PreparedPathFor(change->path)); }
+    std::string KeptName() const { return NameOf(KeptPathFor(change->path)); }
+    std::string BackupCopyName() const { return NameOf(BackupCopyPathFor(change->path)); }
+    HANDLE Folder() const { return game->folder; }
     bool IsRestore() const { return !change->sourceCopyPath.empty(); }
     bool IsRemoval() const { return change->entryName == nullptr && !IsRestore(); }
 };
@@ -50,16 +95,19 @@ void CheckTarget(const PlannedFile& file, DWORD attributes)
     // set now, it was set again on purpose if this user could clear it, and otherwise it
     // stays for lack of rights (a CD's file under Program Files), which an administrator has.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        if (SetFileAttributesA(file.Path().c_str(), attributes))
+        // The same attributes set again: whether this user could have cleared the bit.
+        FileHandle opened;
+        if (!OpenFileIn(file.Folder(), file.Name(), FILE_WRITE_ATTRIBUTES, kShareAll, file.game->writeCheck, opened) &&
+            !SetAttributes(opened.Get(), attributes))
             throw EFCreateError(file.fullPath, ERROR_ACCESS_DENIED, FileRefusal::ReadOnlyOnPurpose);
         throw EFCreateError(file.fullPath, ERROR_ACCESS_DENIED);
     }
     if (file.IsRemoval())
         return;
     const DWORD error = RetryWhileHeld({&file.Path()}, [&] {
-        FileHandle probe(CreateFileA(file.Path().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        const DWORD openError = probe.IsValid() ? 0 : GetLastError();
+        FileHandle probe;
+        const DWORD openError =
+            OpenFileIn(file.Folder(), file.Name(), GENERIC_READ | GENERIC_WRITE, 0, file.game->writeCheck, probe);
         return openError == ERROR_FILE_NOT_FOUND ? 0 : openError;
     });
     if (error)
@@ -69,18 +117,19 @@ void CheckTarget(const PlannedFile& file, DWORD attributes)
 // Deletes the prepared files of a switch that did not get them into place.
 class PreparedFiles {
 public:
-    PreparedFiles() = default;
+    explicit PreparedFiles(HANDLE folder) : m_folder(folder) {}
     PreparedFiles(const PreparedFiles&) = delete;
     PreparedFiles& operator=(const PreparedFiles&) = delete;
     ~PreparedFiles()
     {
         for (const std::string& path : m_paths)
-            DeleteFileRetrying(path);
+            DeleteRetrying(m_folder, path);
     }
     void Add(const std::string& path) { m_paths.push_back(path); }
     void Forget(const std::string& path) { std::erase(m_paths, path); }
 
 private:
+    HANDLE m_folder;
     std::vector<std::string> m_paths;
 };
 
@@ -91,10 +140,14 @@ void PrepareFromKeptCopy(const PlannedFile& file)
 {
     const std::string& source = file.change->sourceCopyPath;
     const std::string prepared = PreparedPathFor(file.Path());
-    DeleteFileRetrying(prepared);  // a killed run's, which the clean-up may have met held
-    if (CreateHardLinkA(prepared.c_str(), source.c_str(), nullptr))
+    DeleteRetrying(file.Folder(), prepared);  // a killed run's, which the clean-up may have met held
+    FileHandle kept;
+    if (!OpenFileIn(file.Folder(), NameOf(source), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll,
+                    FileCheck::Itself, kept) &&
+        !LinkOpenFile(file.Folder(), kept.Get(), file.PreparedName()))
         return;
-    if (const DWORD error = CopyWhole(source, BackupCopyPathFor(file.Path()), prepared))
+    kept.Close();
+    if (const DWORD error = CopyWhole(file.Folder(), NameOf(source), file.BackupCopyName(), file.PreparedName()))
         throw EFCreateError(error == ERROR_FILE_NOT_FOUND ? FullPathOf(source) : FullPathOf(prepared), error);
 }
 
@@ -106,13 +159,15 @@ void WritePrepared(const PlannedFile& file)
     FileHandle out;
     // The name may still be taken by the last switch's file, open in a scanner.
     const DWORD openError = RetryWhileHeld({&prepared}, [&] {
-        out = FileHandle(CreateFileA(prepared.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                     nullptr));
-        return out.IsValid() ? 0 : GetLastError();
+        return CreateNewFileIn(file.Folder(), file.PreparedName(), GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL, out);
     });
-    // A folder that refuses new files is about the game file; a name still held, about ours.
-    if (openError)
-        throw EFCreateError(openError == ERROR_SHARING_VIOLATION ? FullPathOf(prepared) : file.fullPath, openError);
+    // A folder that refuses new files is about the game file; a name still held, or taken by
+    // a link, about ours.
+    if (openError) {
+        const bool isAboutOurs = openError == ERROR_SHARING_VIOLATION || openError == kErrorLinkAtName ||
+                                 openError == kErrorFileWithOtherNames;
+        throw EFCreateError(isAboutOurs ? FullPathOf(prepared) : file.fullPath, openError);
+    }
     if (file.entry.size > 0) {
         // One write straight from the loaded image. A full disk can report success with a
         // short count, so the count is what decides.
@@ -120,10 +175,12 @@ void WritePrepared(const PlannedFile& file)
         if (!WriteFile(out.Get(), file.entry.bytes, file.entry.size, &written, nullptr) || written != file.entry.size)
             throw EWriteError();
     }
-    if (!FlushFileBuffers(out.Get()) || !out.Close())
+    if (!FlushFileBuffers(out.Get()))
         throw EWriteError();
     // Set afterwards, exactly: a file created hidden would get other bits as well.
-    SetFileAttributesA(prepared.c_str(), file.attributes);
+    SetAttributes(out.Get(), file.attributes);
+    if (!out.Close())
+        throw EWriteError();
 }
 
 // Puts the prepared file in place and keeps the old one under its kept name; 0 or the
@@ -132,20 +189,25 @@ void WritePrepared(const PlannedFile& file)
 // is no moment where it is missing.
 DWORD ReplaceKeepingOld(const PlannedFile& file)
 {
-    const std::string kept = KeptPathFor(file.Path());
-    if (file.didExist && !CreateHardLinkA(kept.c_str(), file.Path().c_str(), nullptr)) {
+    if (file.didExist) {
+        FileHandle old;
+        const bool isLinked = !OpenFileIn(file.Folder(), file.Name(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                          kShareAll, FileCheck::Itself, old) &&
+                              !LinkOpenFile(file.Folder(), old.Get(), file.KeptName());
+        old.Close();
         // The copy is whole before it takes the kept name: a rollback trusts a kept file.
-        const DWORD error = CopyWhole(file.Path(), BackupCopyPathFor(file.Path()), kept);
-        if (error)
-            return error;
+        if (!isLinked) {
+            if (const DWORD error = CopyWhole(file.Folder(), file.Name(), file.BackupCopyName(), file.KeptName()))
+                return error;
+        }
     }
-    return MoveFileRetrying(PreparedPathFor(file.Path()), file.Path(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    return RenameRetrying(file.Folder(), PreparedPathFor(file.Path()), file.Path(), true);
 }
 
 // Takes a file away by renaming it to its kept name, so a rollback can bring it back.
 DWORD SetAside(const PlannedFile& file)
 {
-    return MoveFileRetrying(file.Path(), KeptPathFor(file.Path()), MOVEFILE_WRITE_THROUGH);
+    return RenameRetrying(file.Folder(), file.Path(), KeptPathFor(file.Path()), false);
 }
 
 std::vector<std::string> PathsOf(const std::vector<GameFileChange>& changes)
@@ -157,19 +219,20 @@ std::vector<std::string> PathsOf(const std::vector<GameFileChange>& changes)
 }
 
 // Looks up every entry and checks every target before any file is written.
-std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, HMODULE module)
+std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, HMODULE module, const HeldGame& game)
 {
     std::vector<PlannedFile> plan;
     for (const GameFileChange& change : changes) {
         PlannedFile file;
         file.change = &change;
+        file.game = &game;
         file.fullPath = FullPathOf(change.path);
         if (change.entryName && change.sourceCopyPath.empty())
             file.entry = FindPayloadEntry(kPayloadType, change.entryName, module);
         plan.push_back(file);
     }
     for (PlannedFile& file : plan) {
-        const DWORD attributes = GetFileAttributesA(file.Path().c_str());
+        const DWORD attributes = AttributesAt(game.folder, file.Path());
         CheckTarget(file, attributes);
         file.didExist = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
         if (file.IsRemoval() || !file.didExist) {
@@ -177,7 +240,7 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
             continue;
         }
         file.attributes = (attributes & kCarriedAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-        const char* match = FindMatchingEntry(file.Path(), module);
+        const char* match = MatchingEntryAt(game.folder, file.Path(), module);
         file.isForeign = match == nullptr;
         // A restore's caller asks only where the kept copy differs from the file in place.
         file.isChanging = file.isForeign || file.IsRestore() || std::strcmp(match, file.change->entryName) != 0;
@@ -186,7 +249,7 @@ std::vector<PlannedFile> PlanSwitch(const std::vector<GameFileChange>& changes, 
     // (the clean-up removed ours; anything left is not).
     for (const PlannedFile& file : plan) {
         const std::string kept = KeptPathFor(file.Path());
-        if (file.isChanging && GetFileAttributesA(kept.c_str()) != INVALID_FILE_ATTRIBUTES)
+        if (file.isChanging && AttributesAt(game.folder, kept) != INVALID_FILE_ATTRIBUTES)
             throw EKeptNameTaken(FullPathOf(kept));
     }
     return plan;
@@ -224,13 +287,14 @@ void WriteNewFilesBeside(const std::vector<const PlannedFile*>& changing, Prepar
     }
     for (const PlannedFile* file : changing) {
         if (!file->IsRemoval() && file->isForeign && file->change->keepsForeignCopy)
-            KeepBackupCopy(file->Path());
+            KeepBackupCopy(file->Folder(), file->Path());
     }
 }
 
 // A switch whose journal is on disk: from then on, a run killed at any moment is undone at
 // the next start, and a failure puts every file back.
 struct JournaledSwitch {
+    HANDLE folder = nullptr;
     std::string journal;
     std::vector<JournalRow> rows;
     std::vector<std::string> paths;  // every file of the switch, whose side files go with a rollback
@@ -244,20 +308,20 @@ struct JournaledSwitch {
     {
         if (RollBack(journal, rows, module))
             throw EGameFolderNotWhole(std::make_exception_ptr(failure));
-        DeleteSideFiles(paths);
+        DeleteSideFiles(paths, folder);
         throw failure;
     }
 };
 
 JournaledSwitch StartJournal(const std::vector<GameFileChange>& changes,
-                             const std::vector<const PlannedFile*>& changing, HMODULE module)
+                             const std::vector<const PlannedFile*>& changing, HMODULE module, HANDLE folder)
 {
-    JournaledSwitch started{JournalPathFor(FolderOf(changes.front().path)), {}, PathsOf(changes), module};
+    JournaledSwitch started{folder, JournalPathFor(FolderOf(changes.front().path)), {}, PathsOf(changes), module};
     for (const PlannedFile* file : changing)
         started.rows.push_back({file->Path(), file->didExist,
                                 file->IsRemoval() || file->IsRestore() ? "" : file->change->entryName,
                                 file->change->sourceCopyPath});
-    if (!WriteJournal(started.journal, started.rows))
+    if (!WriteJournal(folder, started.journal, started.rows))
         throw EFCreateError(FullPathOf(started.journal), GetLastError());
     return started;
 }
@@ -282,14 +346,15 @@ void ReplaceAllOrRollBack(const std::vector<const PlannedFile*>& changing, const
 // The switch is done the moment the journal is gone; the kept files are then old copies.
 void Commit(const std::vector<const PlannedFile*>& changing, const JournaledSwitch& started)
 {
-    if (const DWORD error = DeleteFileRetrying(started.journal))
+    const HANDLE folder = started.folder;
+    if (const DWORD error = DeleteRetrying(folder, started.journal))
         started.RollBackAndThrow(EFCreateError(FullPathOf(started.journal), error));
     for (const PlannedFile* file : changing) {
         if (file->didExist)
-            DeleteFileRetrying(KeptPathFor(file->Path()));
+            DeleteRetrying(folder, KeptPathFor(file->Path()));
         // Put back, the copy is no longer kept: its bytes are the game file now.
         if (file->IsRestore())
-            DeleteFileRetrying(file->change->sourceCopyPath);
+            DeleteRetrying(folder, file->change->sourceCopyPath);
     }
 }
 
@@ -318,20 +383,31 @@ void SwitchGameFiles(const SwitchRequest& request)
     const HMODULE module = request.module ? request.module : GetModuleHandleA(nullptr);
     const SwitchTurn& turn = request.turn;
     std::optional<SwitchLock> ownLock;
-    if (!turn.heldLock || !turn.heldLock->IsHeld()) {
-        ownLock.emplace(FolderOf(changes.front().path), turn.lockWaitMs, turn.whileWaiting, PathCheckOf(request));
-        if (!ownLock->IsHeld())
-            throw ESwitchBusy(ownLock->TakenLockName());
+    const SwitchLock* lock = turn.heldLock;
+    if (!lock || !lock->IsHeld()) {
+        lock = &ownLock.emplace(FolderOf(changes.front().path), turn.lockWaitMs, turn.whileWaiting,
+                                PathCheckOf(request));
+        if (!lock->IsHeld())
+            throw ESwitchBusy(lock->TakenLockName());
     }
-    FinishInterruptedSwitch(request.gameFiles, module);
-
-    const std::vector<PlannedFile> plan = PlanSwitch(changes, module);
+    // A folder the lock could not open (a plain run's missing folder) fails here, about the
+    // first file, with the system's reason.
+    const HeldGame game{lock->Folder(), lock->WriteCheck()};
+    if (!game.folder) {
+        FileHandle missing;
+        const DWORD error = OpenFolder(FolderOf(FullPathOf(changes.front().path)), missing);
+        // A missing folder is a missing path to the file, as the system says it of the file.
+        throw EFCreateError(FullPathOf(changes.front().path),
+                            error && error != ERROR_FILE_NOT_FOUND ? error : ERROR_PATH_NOT_FOUND);
+    }
+    FinishInterruptedSwitch(request.gameFiles, module, game.folder);
+    const std::vector<PlannedFile> plan = PlanSwitch(changes, module, game);
     const std::vector<const PlannedFile*> changing = ChangingFilesOf(plan);
     if (changing.empty())
         return;
-    PreparedFiles prepared;  // deleted again unless they reach their place
+    PreparedFiles prepared(game.folder);  // deleted again unless they reach their place
     WriteNewFilesBeside(changing, prepared);
-    const JournaledSwitch started = StartJournal(changes, changing, module);
+    const JournaledSwitch started = StartJournal(changes, changing, module, game.folder);
     ReplaceAllOrRollBack(changing, started, prepared);
     Commit(changing, started);
 }

@@ -3,6 +3,7 @@
 
 #include "SwitchRecovery.h"
 #include "VirtualStore.h"
+#include "win32/FolderFiles.h"
 #include "win32/Paths.h"
 #include "win32/ProcessRights.h"
 
@@ -42,19 +43,27 @@ bool GameFolder::HoldsGame() const
     return (isNamedAsAFolder || !HasRightsBeyondThePlayer()) && FileExists(ExePath());
 }
 
-void ReleaseReadOnly(const GameFolder& folder)
+void ReleaseReadOnly(const GameFolder& folder, const SwitchLock* lock)
 {
+    FileHandle ownFolder;
+    HANDLE held = lock ? lock->Folder() : nullptr;
+    const FileCheck check = lock ? lock->WriteCheck() : FileCheck::Itself;
+    if (!held) {
+        if (OpenFolder(FolderOf(FullPathOf(folder.ExePath())), ownFolder))
+            return;  // no folder: nothing to clear
+        held = ownFolder.Get();
+    }
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     for (const std::string& path : {folder.ExePath(), folder.AddonPath(), folder.MarkerPath()}) {
-        // One look per file: this runs at every start, and a missing file or a folder of
-        // that name has nothing to clear.
-        const DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
-            !(attributes & FILE_ATTRIBUTE_READONLY))
+        // A missing file or a folder of that name has nothing to clear. Failures are ignored
+        // here: a file still read-only is refused by the switch before it writes anything,
+        // with the reason (core/GameFileSwitch.cpp).
+        FileHandle file;
+        DWORD attributes = 0;
+        if (OpenFileIn(held, NameOf(path), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll, check, file) ||
+            ReadAttributes(file.Get(), attributes) || !(attributes & FILE_ATTRIBUTE_READONLY))
             continue;
-        // Failures are ignored here: a file still read-only is refused by the switch before it
-        // writes anything, with the reason (core/GameFileSwitch.cpp).
-        const DWORD cleared = attributes ^ FILE_ATTRIBUTE_READONLY;
-        SetFileAttributesA(path.c_str(), cleared ? cleared : FILE_ATTRIBUTE_NORMAL);
+        SetAttributes(file.Get(), attributes ^ FILE_ATTRIBUTE_READONLY);
     }
 }
 
@@ -77,7 +86,7 @@ GameFolder OpenGameFolder(const std::string& text, const FolderAccess& access)
             TryFinishInterruptedSwitch(files, lock);
             PutBackCopySetAside(folder.ShadowMarker(access.reach));
             if (isCheckedFirst)
-                ReleaseReadOnly(folder);
+                ReleaseReadOnly(folder, lock);
         }
     } catch (...) {
     }

@@ -58,8 +58,10 @@ private:
     std::string m_text;
 };
 
-// Clears the read-only bit of each game file that exists, keeping its other attributes.
-void ReleaseReadOnly(const GameFolder& folder);
+// Clears the read-only bit of each game file that exists, keeping its other attributes. Each
+// file is reached through the handle of its folder, under lock when one is given (its held
+// folder, and what it asks of a file written through), else through a handle opened here.
+void ReleaseReadOnly(const GameFolder& folder, const SwitchLock* lock = nullptr);
 
 // The folder as every command opens it before it works there (the start, "Cambiar", the
 // command line, the administrator repeat): what a killed switch left beside the game files

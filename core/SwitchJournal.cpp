@@ -3,6 +3,7 @@
 
 #include "SideFiles.h"
 #include "win32/FileRetry.h"
+#include "win32/FolderFiles.h"
 #include "win32/Handles.h"
 #include "win32/Paths.h"
 
@@ -28,6 +29,16 @@ std::string JournalPathFor(const std::string& gameFolder)
 
 bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>& rows)
 {
+    FileHandle folder;
+    if (const DWORD error = OpenFolder(FolderOf(FullPathOf(journalPath)), folder)) {
+        SetLastError(error);
+        return false;
+    }
+    return WriteJournal(folder.Get(), journalPath, rows);
+}
+
+bool WriteJournal(HANDLE folder, const std::string& journalPath, const std::vector<JournalRow>& rows)
+{
     // A restore's kept copy lies beside its game file, and is recorded by its name.
     std::vector<JournalRow> recorded;
     for (const JournalRow& row : rows)
@@ -36,15 +47,15 @@ bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>&
     const std::string text = FormatJournalText(recorded);
     FileHandle file;
     // The last switch's journal may still be open in a scanner, its name not yet free.
+    const std::string name = NameOf(journalPath);
     const DWORD openError = RetryWhileHeld({&journalPath}, [&] {
-        file = FileHandle(CreateFileA(journalPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        return file.IsValid() ? 0 : GetLastError();
+        return CreateNewFileIn(folder, name, GENERIC_WRITE | DELETE, 0, FILE_ATTRIBUTE_NORMAL, file);
     });
     if (openError) {
         SetLastError(openError);
         return false;
     }
+    SetLastError(0);
     DWORD written = 0;
     const bool isWritten = WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
                            written == text.size();
@@ -53,8 +64,9 @@ bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>&
         return true;
     // A full disk can report success with a short count and no error.
     const DWORD error = GetLastError() ? GetLastError() : ERROR_DISK_FULL;
+    if (file.IsValid())
+        DeleteOpenFile(file.Get());  // the very file made here, whatever its name leads to now
     file.Close();
-    DeleteFileA(journalPath.c_str());
     SetLastError(error);
     return false;
 }

@@ -18,6 +18,9 @@ std::string JournalPathFor(const std::string& gameFolder);
 // file in the journal's folder is recorded by its name, any other (the virtualised copy of
 // on.ini) by its full path.
 bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>& rows);
+// The same through the handle of the journal's folder (win32/FolderFiles.h): the journal is
+// made there as a new file, after what stood at its name has shown to be a plain file.
+bool WriteJournal(HANDLE folder, const std::string& journalPath, const std::vector<JournalRow>& rows);
 
 // The rows of the journal at journalPath, or nullopt with GetLastError() set when it cannot
 // be read, names a file that is not one of knownGameFiles (compared by file name, ignoring

@@ -13,8 +13,8 @@
 
 #include "Errors.h"
 #include "SideFiles.h"
-#include "win32/FileDisposition.h"
 #include "win32/FileRetry.h"
+#include "win32/FolderFiles.h"
 #include "win32/LinkGuard.h"
 #include "win32/Paths.h"
 #include "win32/ProcessRights.h"
@@ -24,16 +24,8 @@
 namespace {
 
 constexpr char kMutexName[] = "Local\\Trobelin.Switch";
+constexpr char kLockFileName[] = "trobelin.lck";
 constexpr DWORD kWaitStepMs = 50;
-
-// A file of this name and of nothing else: no folder, no link, no other name anywhere.
-bool IsPlainFileUnderItsOwnName(HANDLE file, const std::string& path)
-{
-    BY_HANDLE_FILE_INFORMATION info{};
-    return GetFileInformationByHandle(file, &info) &&
-           !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
-           info.nNumberOfLinks == 1 && IsReachedByItsOwnName(file, path);
-}
 
 }  // namespace
 
@@ -53,7 +45,7 @@ void RefuseLinksAndOtherNames(const std::vector<std::string>& names)
 
 std::string LockFilePathFor(const std::string& gameFolder)
 {
-    return gameFolder + "trobelin.lck";
+    return gameFolder + kLockFileName;
 }
 
 SwitchLock::SwitchLock(const std::string& gameFolder, DWORD timeoutMs, const WaitingFunction& whileWaiting,
@@ -70,6 +62,10 @@ SwitchLock::SwitchLock(const std::string& gameFolder, DWORD timeoutMs, const Wai
                     HoldAndCheckPath(gameFolder, check);
                     isPathChecked = true;
                 }
+                // A plain run follows the links on its path (a Linux player's game folder
+                // behind a symbolic link); below the folder, nothing is followed.
+                if (!Folder())
+                    OpenFolder(FolderOf(FullPathOf(LockFilePathFor(gameFolder))), m_folder);
                 if (TryTakeLockFile(gameFolder)) {
                     m_isHeld = true;
                     return;
@@ -123,7 +119,12 @@ void SwitchLock::HoldAndCheckPath(const std::string& gameFolder, const PathCheck
         !gameFolder.empty() && (gameFolder.back() == '\\' || gameFolder.back() == '/') &&
         std::any_of(check.gameFiles.begin(), check.gameFiles.end(),
                     [&](const std::string& file) { return lstrcmpiA(file.c_str(), gameExe.c_str()) == 0; });
-    if (!isNamedAsTheGame || !FileExists(gameExe))
+    // A drive's root has no folder of the path below it to hold: it is opened by itself.
+    if (!m_heldPath->Innermost())
+        OpenFolder(FolderOf(lockFile), m_folder);
+    DWORD gameAttributes = 0;
+    if (!isNamedAsTheGame || !Folder() || ReadAttributesAt(Folder(), "Empires2.exe", gameAttributes) ||
+        (gameAttributes & FILE_ATTRIBUTE_DIRECTORY))
         throw ENoGame();
     // Worked out only here: a run with the player's own rights never needs them.
     std::vector<std::string> names = NamesASwitchWrites(check.gameFiles);
@@ -136,34 +137,36 @@ bool SwitchLock::TryTakeLockFile(const std::string& gameFolder)
 {
     const std::string path = LockFilePathFor(gameFolder);
     m_takenLockName.clear();  // what this look finds
+    const HANDLE folder = Folder();
+    // Nothing can be made in a folder that could not be opened: the steps of the switch
+    // then fail with their own reasons.
+    if (!folder)
+        return true;
     // A new file is ours by its making, and goes when its handle closes, also when this copy
     // is killed. Nothing at the name is followed: a link there fails the making.
-    m_lockFile = FileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
-                                        nullptr));
-    if (m_lockFile.IsValid())
+    const DWORD creationError = CreateOnlyNewFileIn(folder, kLockFileName, GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                                                    FILE_ATTRIBUTE_HIDDEN, m_lockFile, FILE_DELETE_ON_CLOSE);
+    if (!creationError)
         return true;
-    const DWORD creationError = GetLastError();
     DWORD error = creationError;
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
         // One a killed copy or a power cut left, or anything else of that name: the entry
         // itself is opened, and taken only once it has shown to be a plain file of that name
         // alone. It is marked for deletion when the lock ends (Release).
-        FileHandle existing(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        error = GetLastError();
-        if (existing.IsValid()) {
-            if (IsPlainFileUnderItsOwnName(existing.Get(), path)) {
-                m_lockFile = std::move(existing);
-                m_isLeftOver = true;
-                return true;
-            }
-            error = 0;
+        FileHandle existing;
+        error = OpenFileIn(folder, kLockFileName, GENERIC_READ | GENERIC_WRITE | DELETE, 0, FileCheck::OneName, existing);
+        if (!error) {
+            m_lockFile = std::move(existing);
+            m_isLeftOver = true;
+            return true;
         }
+        if (error == kErrorLinkAtName || error == kErrorFileWithOtherNames)
+            error = 0;
     }
     if (error && IsHeldByAnotherProgram(error, {&path}))
         return false;
-    if (error && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    DWORD attributes = 0;
+    if (error && ReadAttributesAt(folder, kLockFileName, attributes)) {
         // Nothing shows at the name, yet no lock file could be made there. A copy with the
         // player's own rights goes on: a folder where nothing can be created (missing,
         // read-only) can be switched by nobody, and its own steps fail with their usual
@@ -182,17 +185,25 @@ bool SwitchLock::TryTakeLockFile(const std::string& gameFolder)
     return false;
 }
 
+HANDLE SwitchLock::Folder() const
+{
+    if (m_heldPath && m_heldPath->Innermost())
+        return m_heldPath->Innermost();
+    return m_folder.IsValid() ? m_folder.Get() : nullptr;
+}
+
 void SwitchLock::Release()
 {
     // Marked only now: a file marked for deletion refuses every other opener with "access
     // denied" rather than as a file in use, which another copy would take for no lock.
     if (m_isLeftOver && m_lockFile.IsValid())
-        DeleteWhenClosed(m_lockFile.Get());
+        DeleteOpenFile(m_lockFile.Get());
     m_lockFile.Close();
     if (m_hasMutex)
         ReleaseMutex(m_mutex.Get());
     m_hasMutex = false;
     m_heldPath.reset();
+    m_folder.Close();
 }
 
 SwitchLock::~SwitchLock()

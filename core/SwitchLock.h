@@ -3,6 +3,7 @@
 // another PC on the same shared folder) must never clean up or undo the side files of a
 // switch that another copy has in its hands.
 #pragma once
+#include "win32/FolderFiles.h"
 #include "win32/Handles.h"
 #include "win32/HeldFolderPath.h"
 
@@ -62,6 +63,14 @@ public:
     // its name (a folder, a link, a file this copy may not open) for the whole wait; "" when
     // only another copy of the program held the lock.
     const std::string& TakenLockName() const { return m_takenLockName; }
+    // The game folder, held open for as long as the lock lives: every file of the switch is
+    // reached by its name through this handle (win32/FolderFiles.h), so that the folder
+    // checked and locked is the one written. Null where the folder could not be opened (a
+    // plain run's missing folder, whose own steps then fail).
+    HANDLE Folder() const;
+    // What a file of the folder must show before anything is written through it: a run held
+    // to the checks also refuses a file with other names; any run refuses a link.
+    FileCheck WriteCheck() const { return m_isChecked ? FileCheck::OneName : FileCheck::Itself; }
 
 private:
     bool TryTakeMutex();
@@ -71,6 +80,7 @@ private:
 
     KernelObject m_mutex;
     std::optional<HeldFolderPath> m_heldPath;
+    FileHandle m_folder;  // a plain run's game folder, its path's links followed
     bool m_hasMutex = false;
     FileHandle m_lockFile;
     bool m_isLeftOver = false;  // found there, not made by this copy

@@ -7,6 +7,7 @@
 #include "SideFiles.h"
 #include "SwitchLock.h"
 #include "win32/FileRetry.h"
+#include "win32/FolderFiles.h"
 #include "win32/Handles.h"
 #include "win32/Paths.h"
 
@@ -29,20 +30,21 @@ void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles, const
         std::optional<SwitchLock> ownLock;
         if (!heldLock || !heldLock->IsHeld())
             ownLock.emplace(FolderOf(gameFiles.front()), 0, WaitingFunction{}, PathCheck{.gameFiles = gameFiles});
-        if (!ownLock || ownLock->IsHeld())
-            FinishInterruptedSwitch(gameFiles, GetModuleHandleA(nullptr));
+        const SwitchLock* lock = ownLock ? &*ownLock : heldLock;
+        if (lock->IsHeld())
+            FinishInterruptedSwitch(gameFiles, GetModuleHandleA(nullptr), lock->Folder());
     } catch (...) {
         // The next switch tries again and shows the reason.
     }
 }
 
-void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles, HMODULE module)
+void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles, HMODULE module, HANDLE folder)
 {
-    if (gameFiles.empty())
-        return;
+    if (gameFiles.empty() || !folder)
+        return;  // no folder: nothing was left in it
     const std::string journal = JournalPathFor(FolderOf(gameFiles.front()));
-    const DWORD attributes = GetFileAttributesA(journal.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    DWORD attributes = 0;
+    if (!ReadAttributesAt(folder, NameOf(journal), attributes) && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         // Killed while replacing: the kept files are the old game; put them back.
         const std::optional<std::vector<JournalRow>> rows = ReadJournal(journal, gameFiles);
         if (!rows)
@@ -50,7 +52,7 @@ void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles, HMODULE 
         if (const std::optional<RollBackFailure> failure = RollBack(journal, *rows, module))
             throw EFCreateError(FullPathOf(failure->gameFilePath), failure->error);
     }
-    DeleteSideFiles(gameFiles);
+    DeleteSideFiles(gameFiles, folder);
 }
 
 std::optional<RollBackFailure> RollBack(const std::string& journalPath, const std::vector<JournalRow>& rows,
@@ -89,12 +91,20 @@ std::optional<RollBackFailure> RollBack(const std::string& journalPath, const st
     return failure;
 }
 
-void DeleteSideFiles(const std::vector<std::string>& gameFiles)
+void DeleteSideFiles(const std::vector<std::string>& gameFiles, HANDLE folder)
 {
-    // DeleteFileA leaves a folder of the same name alone.
+    if (gameFiles.empty())
+        return;
+    const std::string gameFolder = FolderOf(FullPathOf(gameFiles.front()));
     for (const std::string& path : gameFiles) {
-        for (const std::string& side : {PreparedPathFor(path), KeptPathFor(path), BackupCopyPathFor(path)})
-            DeleteFileRetrying(side);
+        const bool isInHeldFolder = folder && lstrcmpiA(FolderOf(FullPathOf(path)).c_str(), gameFolder.c_str()) == 0;
+        for (const std::string& side : {PreparedPathFor(path), KeptPathFor(path), BackupCopyPathFor(path)}) {
+            // DeleteIn, like DeleteFileA, leaves a folder of the same name alone.
+            if (isInHeldFolder)
+                RetryWhileHeld({&side}, [&] { return DeleteIn(folder, NameOf(side)); });
+            else
+                DeleteFileRetrying(side);
+        }
     }
 }
 

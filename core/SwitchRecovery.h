@@ -18,10 +18,11 @@
 void TryFinishInterruptedSwitch(const std::vector<std::string>& gameFiles,
                                 const SwitchLock* heldLock = nullptr) noexcept;
 
-// The same at the start of a switch, whose caller holds the switch lock. Throws
-// EFCreateError when the journal cannot be read or an old file cannot go back; then the
-// next try does it again. module holds the entries.
-void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles, HMODULE module);
+// The same at the start of a switch, whose caller holds the switch lock and gives its held
+// game folder (SwitchLock::Folder(); null: none could be opened). Throws EFCreateError when
+// the journal cannot be read or an old file cannot go back; then the next try does it again.
+// module holds the entries.
+void FinishInterruptedSwitch(const std::vector<std::string>& gameFiles, HMODULE module, HANDLE folder);
 
 struct RollBackFailure {
     std::string gameFilePath;
@@ -38,5 +39,6 @@ std::optional<RollBackFailure> RollBack(const std::string& journalPath, const st
                                         HMODULE module = nullptr);
 
 // Leftover side files, once no journal needs them. Only these exact names are touched, and
-// a folder of the same name is left alone.
-void DeleteSideFiles(const std::vector<std::string>& gameFiles);
+// a folder or a link of the same name is left alone. Those of the game files in the held
+// folder go through its handle; a file elsewhere (the virtualised on.ini) by its path.
+void DeleteSideFiles(const std::vector<std::string>& gameFiles, HANDLE folder);

@@ -24,6 +24,9 @@ public:
     // Why a folder could not be held, and which one.
     DWORD Error() const { return m_error; }
     const std::string& RefusedFolder() const { return m_refusedFolder; }
+    // The innermost folder of the path, held as the others are (borrowed: it lives as long
+    // as this object); null when the path is not held.
+    HANDLE Innermost() const { return IsHeld() && !m_folders.empty() ? m_folders.back().Get() : nullptr; }
 
 private:
     std::vector<FileHandle> m_folders;

@@ -5,98 +5,114 @@
 //
 //   rundll32 quarantineprobe.dll,Probe <main window, hex> <report file>
 //
-// writes "armed" (ProbeHook.h) once the program's imports of MoveFileExA and MoveFileExW lead
-// here. The library stays in the program until it ends.
+// writes "armed" (ProbeHook.h) once ntdll's NtSetInformationFile, which every rename of the
+// program ends in (MoveFileEx, or a rename through an open handle), leads here: its first
+// instruction is replaced by a jump, put back for each call through. The library stays in the
+// program until it ends.
 #include "ProbeHook.h"
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 extern const char kProbeReportRequest[] = "Trobelin quarantine report";
 
 namespace {
 
-decltype(&MoveFileExA) g_moveFileExA = nullptr;
-decltype(&MoveFileExW) g_moveFileExW = nullptr;
+struct IoStatusBlock {
+    union {
+        LONG status;
+        PVOID pointer;
+    };
+    ULONG_PTR information;
+};
 
-bool IsGameExecutable(const char* path)
+struct RenameInformation {  // FILE_RENAME_INFORMATION
+    BOOLEAN replaceIfExists;
+    HANDLE rootDirectory;
+    ULONG fileNameLength;
+    WCHAR fileName[1];
+};
+
+constexpr int kFileRenameInformation = 10;
+constexpr int kFileDispositionInformation = 13;
+constexpr size_t kJumpSize = 5;  // jmp rel32
+
+using SetInformationFile = LONG(WINAPI*)(HANDLE, IoStatusBlock*, PVOID, ULONG, int);
+
+BYTE* g_target = nullptr;  // ntdll's NtSetInformationFile
+BYTE g_original[kJumpSize] = {};
+BYTE g_jump[kJumpSize] = {};
+
+void WriteCode(const BYTE* bytes)
 {
-    const char* name = std::strrchr(path, '\\');
-    return name && lstrcmpiA(name + 1, "Empires2.exe") == 0;
+    DWORD protection = 0;
+    VirtualProtect(g_target, kJumpSize, PAGE_EXECUTE_READWRITE, &protection);
+    std::memcpy(g_target, bytes, kJumpSize);
+    VirtualProtect(g_target, kJumpSize, protection, &protection);
+    FlushInstructionCache(GetCurrentProcess(), g_target, kJumpSize);
 }
 
-bool IsGameExecutable(const wchar_t* path)
+// The program renames on its one thread that works on files; the jump is away only meanwhile.
+LONG CallThrough(HANDLE file, IoStatusBlock* io, PVOID information, ULONG length, int informationClass)
 {
-    const wchar_t* name = std::wcsrchr(path, L'\\');
-    return name && lstrcmpiW(name + 1, L"Empires2.exe") == 0;
+    WriteCode(g_original);
+    const LONG status = reinterpret_cast<SetInformationFile>(g_target)(file, io, information, length, informationClass);
+    WriteCode(g_jump);
+    return status;
 }
 
-BOOL WINAPI QuarantiningMoveFileExA(const char* from, const char* to, DWORD flags)
+// The rename's new name, whether a bare name in a folder or a whole path, ends in Empires2.exe.
+bool IsOntoGameExecutable(const void* information, ULONG length)
 {
-    const BOOL isMoved = g_moveFileExA(from, to, flags);
-    if (isMoved && to && IsGameExecutable(to))
-        DeleteFileA(to);
-    return isMoved;
+    const auto* rename = static_cast<const RenameInformation*>(information);
+    if (length < offsetof(RenameInformation, fileName))
+        return false;
+    const std::wstring name(rename->fileName, rename->fileNameLength / sizeof(wchar_t));
+    const size_t cut = name.find_last_of(L"\\/");
+    return lstrcmpiW(name.substr(cut == std::wstring::npos ? 0 : cut + 1).c_str(), L"Empires2.exe") == 0;
 }
 
-BOOL WINAPI QuarantiningMoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags)
+LONG WINAPI QuarantiningSetInformationFile(HANDLE file, IoStatusBlock* io, PVOID information, ULONG length,
+                                           int informationClass)
 {
-    const BOOL isMoved = g_moveFileExW(from, to, flags);
-    if (isMoved && to && IsGameExecutable(to))
-        DeleteFileW(to);
-    return isMoved;
-}
-
-// Points the main module's import of kernel32's function there; returns what it pointed to.
-void* Redirect(const char* function, void* replacement)
-{
-    auto* const base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* library = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         imports.VirtualAddress && library->Name; ++library) {
-        if (lstrcmpiA(reinterpret_cast<const char*>(base + library->Name), "kernel32.dll") != 0 ||
-            !library->OriginalFirstThunk)
-            continue;
-        auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
-        auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
-        for (; names->u1.AddressOfData; ++names, ++addresses) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                continue;
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0)
-                continue;
-            DWORD protection = 0;
-            if (!VirtualProtect(&addresses->u1.Function, sizeof addresses->u1.Function, PAGE_READWRITE, &protection))
-                return nullptr;
-            void* const original = reinterpret_cast<void*>(addresses->u1.Function);
-            addresses->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
-            VirtualProtect(&addresses->u1.Function, sizeof addresses->u1.Function, protection, &protection);
-            return original;
-        }
+    const LONG status = CallThrough(file, io, information, length, informationClass);
+    if (status >= 0 && informationClass == kFileRenameInformation && IsOntoGameExecutable(information, length)) {
+        // Gone once the program closes the handle it renamed through, before it goes on.
+        BOOLEAN deleteFile = TRUE;
+        IoStatusBlock deleted{};
+        CallThrough(file, &deleted, &deleteFile, sizeof deleteFile, kFileDispositionInformation);
     }
-    return nullptr;
+    return status;
+}
+
+bool Arm()
+{
+    g_target = reinterpret_cast<BYTE*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetInformationFile"));
+    if (!g_target)
+        return false;
+    std::memcpy(g_original, g_target, kJumpSize);
+    const auto from = reinterpret_cast<INT_PTR>(g_target) + static_cast<INT_PTR>(kJumpSize);
+    const auto to = reinterpret_cast<INT_PTR>(&QuarantiningSetInformationFile);
+    const auto distance = static_cast<LONG>(to - from);
+    g_jump[0] = 0xE9;
+    std::memcpy(g_jump + 1, &distance, sizeof distance);
+    WriteCode(g_jump);
+    return true;
 }
 
 }  // namespace
 
 void WriteProbeReport(HWND, FILE* report)
 {
-    // The program's imports will lead into this library: it must never be unloaded.
+    // The program's renames will lead into this library: it must never be unloaded.
     HMODULE self = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                             reinterpret_cast<const wchar_t*>(&WriteProbeReport), &self))
         return;
-    // A program that imports only one of the two has its other left alone.
-    if (!g_moveFileExA)
-        g_moveFileExA = reinterpret_cast<decltype(&MoveFileExA)>(
-            Redirect("MoveFileExA", reinterpret_cast<void*>(&QuarantiningMoveFileExA)));
-    if (!g_moveFileExW)
-        g_moveFileExW = reinterpret_cast<decltype(&MoveFileExW)>(
-            Redirect("MoveFileExW", reinterpret_cast<void*>(&QuarantiningMoveFileExW)));
-    if (g_moveFileExA || g_moveFileExW)
+    if (g_target || Arm())
         std::fputs("armed\n", report);
 }
