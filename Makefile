@@ -54,7 +54,7 @@ build-x64: deps build-i686 build-i686-tests build-fuzz
 	  -DTROBELIN_WINE_BUILD=$(BUILD) -DTROBELIN_I686_EXE=$(I686)/Trobelin.exe \
 	  -DTROBELIN_I686_UNIT_TESTS=$(I686_TESTS)/unit_tests.exe -DTROBELIN_FUZZ_BUILD=$(FUZZ) >/dev/null
 	@cmake --build $(X64) -j$(JOBS)
-	@cmake --build $(I686) -j$(JOBS) --target textfitprobe menuprobe versionprobe quarantineprobe plantedlibrary loadbyname
+	@cmake --build $(I686) -j$(JOBS) --target textfitprobe menuprobe versionprobe quarantineprobe plantedlibrary loadbyname startwithlibrary
 
 build: build-i686 build-x64
 

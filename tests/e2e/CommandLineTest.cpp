@@ -663,6 +663,42 @@ TEST_F(CommandLineTest, FailureOfTwoSentencesIsTwoLinesInAConsoleAndAFile)
     RemoveDirectoryA(lock.c_str());
 }
 
+// A virus scanner that quarantines the new Empires2.exe the moment it is in place: the switch
+// itself went through, but the command line may not say "Cambiado" without the game's
+// executable. The scanner is a library of the tests, loaded into the program before its own code
+// runs (probe/StartWithLibrary.cpp), since a command-line run has no window to hook.
+TEST_F(CommandLineTest, ExecutableTakenAwayRightAfterTheSwitchIsAFailure)
+{
+    const std::string built = ProgramPath().substr(0, ProgramPath().find_last_of("\\/") + 1);
+    const std::string program = m_program / "Trobelin.exe";
+    ASSERT_TRUE(CopyFileA(ProgramPath().c_str(), program.c_str(), FALSE));
+    const std::string file = m_program / "salida.txt";
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const HANDLE output = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS, 0,
+                                      nullptr);
+    ASSERT_NE(output, INVALID_HANDLE_VALUE);
+    std::string commandLine = "\"" + built + "startwithlibrary.exe\" \"" + built + "quarantineprobe.dll\" \"" +
+                              program + "\" /version:2.0B /folder:\"" + m_named.Path() + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    PROCESS_INFORMATION process{};
+    const BOOL isStarted = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          m_program.Path().c_str(), &startup, &process);
+    CloseHandle(output);
+    ASSERT_TRUE(isStarted) << commandLine;
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(exitCode, 1u);  // 99: the scanner could not be put into the program
+    EXPECT_EQ(ReadBytes(file), InOemCodePage(InFile(AsConsoleRows(kExeGoneAfterSwitchText))));
+    EXPECT_FALSE(Exists(m_named / "Empires2.exe"));
+    EXPECT_TRUE(HoldsBytes(m_named / "age.dll", ProgramEntry("TESTFILE3")));  // the rest of the switch stands
+}
+
 // "> NUL" in a batch file or a scheduled task: the line is thrown away, as asked. It shows
 // neither in the console it was sent away from nor in a box that would wait, with nobody
 // there, for a click.

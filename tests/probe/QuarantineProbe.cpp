@@ -4,6 +4,7 @@
 // by that file's deletion, before the program goes on.
 //
 //   rundll32 quarantineprobe.dll,Probe <main window, hex> <report file>
+//   startwithlibrary quarantineprobe.dll Trobelin.exe <arguments>
 //
 // writes "armed" (ProbeHook.h) once ntdll's NtSetInformationFile, which every rename of the
 // program ends in (MoveFileEx, or a rename through an open handle), leads here: its first
@@ -103,6 +104,10 @@ bool Arm()
     WriteCode(g_jump);
     return true;
 }
+
+// Loaded before the program's own code (StartWithLibrary.cpp), as a command-line run must be,
+// which has no window to be asked through: armed at once.
+const bool g_isArmedOnLoad = Arm();
 
 }  // namespace
 
