@@ -380,6 +380,12 @@ void SwitchGameFiles(const SwitchRequest& request)
     const std::vector<GameFileChange>& changes = request.changes;
     if (changes.empty())
         return;
+    // Through the held folder no name is too long; the game's own file functions are not so.
+    for (const GameFileChange& change : changes) {
+        const std::string fullPath = FullPathOf(change.path);
+        if (const DWORD error = AnsiPathLengthError(fullPath))
+            throw EFCreateError(fullPath, error);
+    }
     const HMODULE module = request.module ? request.module : GetModuleHandleA(nullptr);
     const SwitchTurn& turn = request.turn;
     std::optional<SwitchLock> ownLock;

@@ -213,7 +213,12 @@ DWORD OpenFolder(const std::string& path, FileHandle& folder)
 {
     // Listing is a data access: only an open with one takes part in sharing, so only such a
     // handle makes the system refuse a later opener that asks to delete or rename.
-    FileHandle opened(CreateFileW(WideFilePath(FullPathOf(path)).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+    // Named without its last separator (but a drive's root with it): a file named as a folder
+    // is then opened and told apart below, where the system would call the name invalid.
+    std::string named = FullPathOf(path);
+    while (named.size() > 3 && (named.back() == '\\' || named.back() == '/') && named[named.size() - 2] != ':')
+        named.pop_back();
+    FileHandle opened(CreateFileW(WideFilePath(named).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!opened.IsValid())
@@ -221,8 +226,10 @@ DWORD OpenFolder(const std::string& path, FileHandle& folder)
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(opened.Get(), &information))
         return GetLastError();
+    // A file where the folder should be: no path leads through it, as the system says of one
+    // of the folder's files.
     if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return ERROR_DIRECTORY;
+        return ERROR_PATH_NOT_FOUND;
     folder = std::move(opened);
     return 0;
 }

@@ -37,7 +37,7 @@ struct FolderEntry {
 // Opens the folder at path (absolute, or as the system completes it) to reach its files by
 // name, with the links on its path followed: a Linux player's game folder behind a symbolic
 // link is that link's target. Held without delete sharing, so that it cannot be renamed or
-// removed while open.
+// removed while open. A file at path is ERROR_PATH_NOT_FOUND.
 DWORD OpenFolder(const std::string& path, FileHandle& folder);
 
 // The attributes of the entry at name, whatever it is (a folder, a link as itself);

@@ -57,6 +57,13 @@ std::string FullPathOf(const std::string& path)
     return length && length < sizeof buffer ? std::string(buffer, length) : path;
 }
 
+unsigned long AnsiPathLengthError(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILENAME_EXCED_RANGE
+               ? ERROR_FILENAME_EXCED_RANGE
+               : 0;
+}
+
 std::vector<std::string> FoldersBelowRoot(const std::string& folder)
 {
     std::vector<size_t> separators;

@@ -20,6 +20,11 @@ bool FileExists(const std::string& path);
 // The absolute form of a path, as error messages show it.
 std::string FullPathOf(const std::string& path);
 
+// ERROR_FILENAME_EXCED_RANGE where the system's ANSI file functions cannot name path, as they
+// cannot a path longer than MAX_PATH, else 0. Only asks after the path's attributes. The game
+// names its files through those functions: a folder they cannot name cannot be played.
+unsigned long AnsiPathLengthError(const std::string& path);
+
 // Every folder of an absolute path below its root ("C:\" or "\\server\share\"), from the
 // top down, without their trailing separator.
 std::vector<std::string> FoldersBelowRoot(const std::string& folder);

@@ -256,7 +256,7 @@ TEST(FolderFiles, FailuresAreTheSystemsErrorCodes)
          ERROR_INVALID_NAME},
         {"a rename out of the folder", [&] { return RenameIn(f, "Empires2.exe", "sub\\x", true); },
          ERROR_INVALID_NAME},
-        {"open the folder of a file", [&] { return OpenFolder(game / "Empires2.exe", file); }, ERROR_DIRECTORY},
+        {"open the folder of a file", [&] { return OpenFolder(game / "Empires2.exe", file); }, ERROR_PATH_NOT_FOUND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
