@@ -3,6 +3,7 @@
 
 #include "core/Errors.h"
 #include "core/SideFiles.h"
+#include "win32/FolderFiles.h"
 #include "win32/WideText.h"
 
 #include <windows.h>
@@ -92,6 +93,15 @@ std::string StepForSystemError(unsigned long systemError, FailureReader reader)
     case ERROR_FILENAME_EXCED_RANGE:
         return "La ruta es demasiado larga: mueve la carpeta del juego a una de nombre m\xe1s corto, como "
                "C:\\Juegos\\AoK, y prueba de nuevo";
+    // What the switch meets at a game file's name that it will not write through.
+    case kErrorLinkAtName:
+        return "Ese archivo es un enlace que lleva a otro sitio, y Trobelin no escribe a trav\xe9s de enlaces, "
+               "que otros programas pueden cambiar: pon en su lugar una copia de aquello a lo que lleva y prueba de "
+               "nuevo";
+    case kErrorFileWithOtherNames:
+        return "Ese archivo tiene tambi\xe9n otro nombre, que puede estar en otra carpeta, y Trobelin no cambia "
+               "archivos con m\xe1s de un nombre: c\xf3pialo, borra el original, da a la copia su nombre y prueba "
+               "de nuevo";
     case ERROR_PATH_NOT_FOUND:
     case ERROR_NOT_READY:
     case ERROR_DEV_NOT_EXIST:

@@ -3,6 +3,7 @@
 #include "app/PlayerTexts.h"
 
 #include "core/Errors.h"
+#include "win32/FolderFiles.h"
 #include "win32/WideText.h"
 
 #include <windows.h>
@@ -70,6 +71,14 @@ TEST(PlayerTexts, EachFailureSaysWhatHappenedAroundTheSystemsTextAndWhatToDo)
         {FailureText(EFCreateError(kExe, ERROR_WRITE_PROTECT)),
          CannotCreate(kExe, ERROR_WRITE_PROTECT) +
              "El disco est\xe1 protegido contra escritura: quita la protecci\xf3n y prueba de nuevo"},
+        {FailureText(EFCreateError(kExe, kErrorLinkAtName)),
+         CannotCreate(kExe, kErrorLinkAtName) +
+             "Ese archivo es un enlace que lleva a otro sitio, y Trobelin no escribe a trav\xe9s de enlaces, que otros "
+             "programas pueden cambiar: pon en su lugar una copia de aquello a lo que lleva y prueba de nuevo"},
+        {FailureText(EFCreateError(kExe, kErrorFileWithOtherNames)),
+         CannotCreate(kExe, kErrorFileWithOtherNames) +
+             "Ese archivo tiene tambi\xe9n otro nombre, que puede estar en otra carpeta, y Trobelin no cambia archivos "
+             "con m\xe1s de un nombre: c\xf3pialo, borra el original, da a la copia su nombre y prueba de nuevo"},
         // Any other system error: a share gone, a drive unplugged, a name too long, the rest.
         {FailureText(EFCreateError(kExe, ERROR_PATH_NOT_FOUND)), CannotCreate(kExe, ERROR_PATH_NOT_FOUND) + unreachable},
         {FailureText(EFCreateError(kExe, ERROR_BAD_NETPATH)), CannotCreate(kExe, ERROR_BAD_NETPATH) + unreachable},
