@@ -23,26 +23,32 @@ FileHandle OpenForReading(const std::wstring& path)
                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
-// True when both files hold the same bytes; false also when either cannot be read.
-bool HoldSameBytes(const std::wstring& first, const std::wstring& second)
+// True when both open files hold the same bytes from where they stand; false also when either
+// cannot be read.
+bool HoldSameBytes(HANDLE a, HANDLE b)
 {
-    FileHandle a = OpenForReading(first);
-    FileHandle b = OpenForReading(second);
     LARGE_INTEGER sizeA{}, sizeB{};
-    if (!a.IsValid() || !b.IsValid() || !GetFileSizeEx(a.Get(), &sizeA) || !GetFileSizeEx(b.Get(), &sizeB) ||
-        sizeA.QuadPart != sizeB.QuadPart)
+    if (!GetFileSizeEx(a, &sizeA) || !GetFileSizeEx(b, &sizeB) || sizeA.QuadPart != sizeB.QuadPart)
         return false;
     std::vector<char> chunkA(64 * 1024), chunkB(64 * 1024);
     for (;;) {
         DWORD readA = 0, readB = 0;
-        if (!ReadFile(a.Get(), chunkA.data(), static_cast<DWORD>(chunkA.size()), &readA, nullptr) ||
-            !ReadFile(b.Get(), chunkB.data(), static_cast<DWORD>(chunkB.size()), &readB, nullptr) || readA != readB)
+        if (!ReadFile(a, chunkA.data(), static_cast<DWORD>(chunkA.size()), &readA, nullptr) ||
+            !ReadFile(b, chunkB.data(), static_cast<DWORD>(chunkB.size()), &readB, nullptr) || readA != readB)
             return false;
         if (readA == 0)
             return true;
         if (std::memcmp(chunkA.data(), chunkB.data(), readA) != 0)
             return false;
     }
+}
+
+// True when both files hold the same bytes; false also when either cannot be read.
+bool HoldSameBytes(const std::wstring& first, const std::wstring& second)
+{
+    const FileHandle a = OpenForReading(first);
+    const FileHandle b = OpenForReading(second);
+    return a.IsValid() && b.IsValid() && HoldSameBytes(a.Get(), b.Get());
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -52,22 +58,9 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 bool HoldSameBytesIn(HANDLE folder, const std::string& firstName, const std::string& secondName)
 {
     FileHandle a, b;
-    LARGE_INTEGER sizeA{}, sizeB{};
-    if (OpenFileIn(folder, firstName, GENERIC_READ, kShareAll, FileCheck::Itself, a) ||
-        OpenFileIn(folder, secondName, GENERIC_READ, kShareAll, FileCheck::Itself, b) ||
-        !GetFileSizeEx(a.Get(), &sizeA) || !GetFileSizeEx(b.Get(), &sizeB) || sizeA.QuadPart != sizeB.QuadPart)
-        return false;
-    std::vector<char> chunkA(64 * 1024), chunkB(64 * 1024);
-    for (;;) {
-        DWORD readA = 0, readB = 0;
-        if (!ReadFile(a.Get(), chunkA.data(), static_cast<DWORD>(chunkA.size()), &readA, nullptr) ||
-            !ReadFile(b.Get(), chunkB.data(), static_cast<DWORD>(chunkB.size()), &readB, nullptr) || readA != readB)
-            return false;
-        if (readA == 0)
-            return true;
-        if (std::memcmp(chunkA.data(), chunkB.data(), readA) != 0)
-            return false;
-    }
+    return !OpenFileIn(folder, firstName, GENERIC_READ, kShareAll, FileCheck::Itself, a) &&
+           !OpenFileIn(folder, secondName, GENERIC_READ, kShareAll, FileCheck::Itself, b) &&
+           HoldSameBytes(a.Get(), b.Get());
 }
 
 // The highest number among the kept copies of the game file that are files (0: none), from
