@@ -18,6 +18,11 @@
 
 int main(int argc, char** argv)
 {
+    // scripts/in-desktop waits for this sign that the desktop's launcher started the driver.
+    if (const char* startFile = std::getenv("TROBELIN_START_FILE")) {
+        if (FILE* file = std::fopen(startFile, "w"))
+            std::fclose(file);
+    }
     EndChildrenWithThisProcess();
     PutBackScreenDpi();  // a case killed while it had changed the DPI must not leave it so
     PutBackWindowsVersion();  // nor a run killed while it had the program see another version
