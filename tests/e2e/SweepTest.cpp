@@ -224,11 +224,15 @@ TEST(FaultSweep, KilledDuringSwitchesNeverLosesTheGame)
                 // the box that ends the click says so at once.
                 bool isReached = false;
                 bool isOver = false;
+                // Between looks the processor goes to the program: on a loaded machine a spin
+                // would take it from the very switch it waits for.
                 for (int spin = 0; !isReached && !isOver; ++spin) {
                     QueryPerformanceCounter(&now);
                     isReached = isAimedAt();
                     isOver = now.QuadPart - start.QuadPart >= 3 * frequency.QuadPart ||
                              (spin % 64 == 63 && !app.HasNoBox(0));
+                    if (!isReached)
+                        SwitchToThread();
                 }
                 missedAims += !isReached;
                 start = now;
