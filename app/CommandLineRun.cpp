@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/FolderChoice.h"
 #include "core/GameFolder.h"
+#include "core/GameFolderHold.h"
 #include "core/GameVersion.h"
 #include "core/InstalledVersion.h"
 #include "core/KeptCopyRestore.h"
@@ -48,20 +49,26 @@ GameFolder RequestedFolder(const CommandLineRequest& request)
     return GameFolder(request.folder.empty() ? StoredGameFolderText(ProgramFolderOfThisProcess()) : request.folder);
 }
 
-// The requested folder, opened as the window opens it at start. It must hold the game:
-// a mistyped folder would otherwise get the game files, and lose its on.ini; with none
-// given or stored they would go into the current folder, which for a batch file run as
-// administrator is the system's own.
-GameFolder OpenRequestedFolder(const CommandLineRequest& request)
+// The requested folder, which must hold the game: a mistyped folder would otherwise get the
+// game files, and lose its on.ini; with none given or stored they would go into the current
+// folder, which for a batch file run as administrator is the system's own.
+GameFolder RequestedGameFolder(const CommandLineRequest& request)
 {
     const GameFolder requested = RequestedFolder(request);
     if (!requested.HoldsGame())
         throw ENoGame();
-    return OpenGameFolder(requested.Text());
+    return requested;
+}
+
+// A command's one hold on its folder (core/GameFolderHold.h): it waits for its turn, and the
+// folder is then opened as the window opens it at start.
+HoldRequest HoldFor(const GameFolder& folder, SwitchReach reach = SwitchReach::GameAsThisUserSeesIt)
+{
+    return {.gameFiles = folder.Files(reach), .waitMs = kSwitchLockWaitMs};
 }
 
 // The repeat with administrator rights works on paths the player's programs can change, so
-// what it checks must stay as checked until it ends. Its lock waits for its turn first (the
+// what it checks must stay as checked until it ends. Its hold waits for its turn first (the
 // one wait a player's program could stretch), then holds every folder of the path so that
 // none can be renamed or replaced, checks for links and for files with other names, and only
 // then makes its lock file (core/SwitchLock.h). Checked before anything is touched, the
@@ -70,16 +77,18 @@ GameFolder OpenRequestedFolder(const CommandLineRequest& request)
 bool SwitchWithRights(const CommandLineRequest& request)
 {
     const GameFolder requested(FullPathOf(request.folder));
-    const PathCheck check{.gameFiles = requested.Files(SwitchReach::GameFolderOnly), .isRequired = true};
-    const SwitchLock lock(requested.Text(), kSwitchLockWaitMs, {}, check);
-    if (!lock.IsHeld())
-        throw ESwitchBusy(lock.TakenLockName());
-    if (!requested.HoldsGame())
-        throw ENoGame();
     // Only the game folder: the administrator's profile is not the player's, and the
     // player's own copy of on.ini is the player's process's to take away.
-    const FolderAccess checked{.reach = SwitchReach::GameFolderOnly, .turn = {.heldLock = &lock}};
-    return SwitchTo(request.version, OpenGameFolder(requested.Text(), checked), checked);
+    constexpr SwitchReach kReach = SwitchReach::GameFolderOnly;
+    HoldRequest checked = HoldFor(requested, kReach);
+    checked.isCheckRequired = true;
+    const GameFolderHold hold(checked);
+    if (!hold.IsHeld())
+        throw ESwitchBusy(hold.TakenLockName());
+    if (!requested.HoldsGame())
+        throw ENoGame();
+    PrepareHeldFolder(requested, hold, kReach);
+    return SwitchTo(request.version, requested, hold, kReach);
 }
 
 Outcome Switch(const CommandLineRequest& request)
@@ -92,7 +101,10 @@ Outcome Switch(const CommandLineRequest& request)
         if (isElevatedRepeat) {
             isConfirmed = SwitchWithRights(request);
         } else {
-            isConfirmed = SwitchTo(request.version, OpenRequestedFolder(request));
+            const GameFolder folder = RequestedGameFolder(request);
+            const GameFolderHold hold(HoldFor(folder));
+            PrepareHeldFolder(folder, hold, SwitchReach::GameAsThisUserSeesIt);
+            isConfirmed = SwitchTo(request.version, folder, hold, SwitchReach::GameAsThisUserSeesIt);
         }
         // No confirmation without the game's executable, and no silent success either.
         if (!isConfirmed)
@@ -109,7 +121,10 @@ Outcome Switch(const CommandLineRequest& request)
 Outcome Restore(const CommandLineRequest& request)
 {
     try {
-        const std::vector<std::string> restored = RestoreKeptCopies(OpenRequestedFolder(request));
+        const GameFolder folder = RequestedGameFolder(request);
+        const GameFolderHold hold(HoldFor(folder));
+        PrepareHeldFolder(folder, hold, SwitchReach::GameAsThisUserSeesIt);
+        const std::vector<std::string> restored = RestoreKeptCopies(folder, hold);
         if (restored.empty())
             return {kFailedExitCode, WideFromWindows1252(kNothingToRestoreText)};
         return {kDoneExitCode, RestoredText(restored)};

@@ -1,23 +1,16 @@
 // CommandLine.cpp: the command line's parse, with the disk asked about files dropped on the icon.
 #include "CommandLine.h"
 
+#include "win32/Paths.h"
+
 #include <windows.h>
 
 #include <algorithm>
 
-namespace {
-
-bool IsExistingPath(const std::string& word)
-{
-    return GetFileAttributesA(word.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-}  // namespace
-
 CommandLineRequest ParseCommandLine(const std::string& arguments)
 {
     ParsedArguments parsed = ParseArguments(arguments);
-    const auto named = std::find_if_not(parsed.droppedPaths.begin(), parsed.droppedPaths.end(), IsExistingPath);
+    const auto named = std::find_if_not(parsed.droppedPaths.begin(), parsed.droppedPaths.end(), PathExists);
     if (named != parsed.droppedPaths.end()) {
         parsed.request.kind = CommandLineRequest::Kind::Invalid;
         parsed.request.unknownWord = *named;

@@ -16,13 +16,6 @@
 
 namespace {
 
-FileHandle OpenForReading(const std::wstring& path)
-{
-    // Beside whatever another program has the file open for: a comparison only reads.
-    return FileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-}
-
 // True when both open files hold the same bytes from where they stand; false also when either
 // cannot be read.
 bool HoldSameBytes(HANDLE a, HANDLE b)
@@ -43,25 +36,7 @@ bool HoldSameBytes(HANDLE a, HANDLE b)
     }
 }
 
-// True when both files hold the same bytes; false also when either cannot be read.
-bool HoldSameBytes(const std::wstring& first, const std::wstring& second)
-{
-    const FileHandle a = OpenForReading(first);
-    const FileHandle b = OpenForReading(second);
-    return a.IsValid() && b.IsValid() && HoldSameBytes(a.Get(), b.Get());
-}
-
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-// Both files of the folder hold the same bytes; false also when either cannot be read, or is
-// a link.
-bool HoldSameBytesIn(HANDLE folder, const std::string& firstName, const std::string& secondName)
-{
-    FileHandle a, b;
-    return !OpenFileIn(folder, firstName, GENERIC_READ, kShareAll, FileCheck::Itself, a) &&
-           !OpenFileIn(folder, secondName, GENERIC_READ, kShareAll, FileCheck::Itself, b) &&
-           HoldSameBytes(a.Get(), b.Get());
-}
 
 // The highest number among the kept copies of the game file that are files (0: none), from
 // one listing of the folder through its handle; nothing when the listing fails, which may
@@ -94,9 +69,13 @@ int HighestBackupNumberOf(const std::string& fullPath)
 
 }  // namespace
 
-bool HoldSameBytes(const std::string& first, const std::string& second)
+bool HoldSameBytesIn(HANDLE folder, const std::string& firstName, const std::string& secondName)
 {
-    return HoldSameBytes(WideFilePath(FullPathOf(first)), WideFilePath(FullPathOf(second)));
+    // Beside whatever another program has the files open for: a comparison only reads.
+    FileHandle a, b;
+    return !OpenFileIn(folder, firstName, GENERIC_READ, kShareAll, FileCheck::Itself, a) &&
+           !OpenFileIn(folder, secondName, GENERIC_READ, kShareAll, FileCheck::Itself, b) &&
+           HoldSameBytes(a.Get(), b.Get());
 }
 
 // Copies are kept at the number after the highest, so the highest is the newest, whatever
@@ -108,6 +87,17 @@ std::optional<std::string> NewestBackupCopyOf(const std::string& gameFilePath)
     if (!highest)
         return std::nullopt;
     return BackupPathNumbered(fullPath, highest);
+}
+
+std::optional<std::string> NewestBackupCopyIn(HANDLE folder, const std::string& gameFilePath)
+{
+    const std::string fullPath = FullPathOf(gameFilePath);
+    const std::optional<int> highest = HighestBackupNumberIn(folder, NameOf(fullPath));
+    if (!highest)
+        throw EFCreateError(BackupPathFor(fullPath), GetLastError());
+    if (!*highest)
+        return std::nullopt;
+    return BackupPathNumbered(fullPath, *highest);
 }
 
 DWORD CopyWhole(HANDLE folder, const std::string& sourceName, const std::string& copyName,

@@ -26,9 +26,13 @@ void KeepBackupCopy(const std::string& gameFilePath);
 // listing reached through its handle.
 void KeepBackupCopy(HANDLE folder, const std::string& gameFilePath);
 
-// True when both files hold the same bytes; false also when either cannot be read.
-bool HoldSameBytes(const std::string& first, const std::string& second);
+// True when both files of the folder open as folder hold the same bytes; false also when
+// either cannot be read, or is a link.
+bool HoldSameBytesIn(HANDLE folder, const std::string& firstName, const std::string& secondName);
 
 // The full path of the copy of the game file that a switch kept last, the one with the
 // highest number ("Empires2.exe.bak", "Empires2.exe.2.bak", ...), or nothing when it has none.
 std::optional<std::string> NewestBackupCopyOf(const std::string& gameFilePath);
+// The same, listed through the handle of the game file's folder; throws EFCreateError naming
+// the first .bak's name when the folder cannot be listed, which may have hidden the newest.
+std::optional<std::string> NewestBackupCopyIn(HANDLE folder, const std::string& gameFilePath);

@@ -8,20 +8,10 @@
 
 #include <windows.h>
 
-namespace {
-
-bool IsExistingFolder(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-}  // namespace
-
 std::string FolderToBrowseFrom(AppState& state)
 {
     // The dialog may only preselect a folder that still exists.
-    if (!IsExistingFolder(state.ChosenFolder))
+    if (!FolderExists(state.ChosenFolder))
         state.ChosenFolder.clear();
     // Nothing chosen yet in this run: the dialog opens on the stored game folder, or for a
     // newcomer where the game's installer put the game. That is only where it opens: a

@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "FileCopies.h"
+#include "GameFolderHold.h"
 #include "SideFiles.h"
 #include "SwitchJournal.h"
 #include "SwitchLock.h"
@@ -141,10 +142,16 @@ void PrepareFromKeptCopy(const PlannedFile& file)
     const std::string& source = file.change->sourceCopyPath;
     const std::string prepared = PreparedPathFor(file.Path());
     DeleteRetrying(file.Folder(), prepared);  // a killed run's, which the clean-up may have met held
+    // The copy must show to be what a file written through must be: a run held to the checks
+    // never puts the bytes of a file with other names (one the player may not read) in place.
     FileHandle kept;
-    if (!OpenFileIn(file.Folder(), NameOf(source), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll,
-                    FileCheck::Itself, kept) &&
-        !LinkOpenFile(file.Folder(), kept.Get(), file.PreparedName()))
+    const DWORD error = OpenFileIn(file.Folder(), NameOf(source), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                   kShareAll, file.game->writeCheck, kept);
+    if (error == kErrorLinkAtName)
+        throw ELinkRefused(FullPathOf(source));
+    if (error == kErrorFileWithOtherNames)
+        throw EOtherNameRefused(FullPathOf(source));
+    if (!error && !LinkOpenFile(file.Folder(), kept.Get(), file.PreparedName()))
         return;
     kept.Close();
     if (const DWORD error = CopyWhole(file.Folder(), NameOf(source), file.BackupCopyName(), file.PreparedName()))
@@ -306,7 +313,7 @@ struct JournaledSwitch {
     template <typename Failure>
     [[noreturn]] void RollBackAndThrow(const Failure& failure) const
     {
-        if (RollBack(journal, rows, module))
+        if (RollBack(folder, journal, rows, module))
             throw EGameFolderNotWhole(std::make_exception_ptr(failure));
         DeleteSideFiles(paths, folder);
         throw failure;
@@ -358,26 +365,19 @@ void Commit(const std::vector<const PlannedFile*>& changing, const JournaledSwit
     }
 }
 
-// Every name the switch reads or writes in the folder: a copy with rights beyond the
-// player's checks them all before it opens any (core/SwitchLock.h).
-PathCheck PathCheckOf(const SwitchRequest& request)
-{
-    std::vector<std::string> files = request.gameFiles;
-    for (const GameFileChange& change : request.changes)
-        files.push_back(change.path);
-    PathCheck check{.gameFiles = files};
-    for (const GameFileChange& change : request.changes) {
-        if (!change.sourceCopyPath.empty())
-            check.otherNames.push_back(change.sourceCopyPath);
-    }
-    return check;
-}
-
 }  // namespace
 
 void SwitchGameFiles(const SwitchRequest& request)
 {
-    const std::vector<GameFileChange>& changes = request.changes;
+    const GameFolderHold hold({.gameFiles = request.gameFiles,
+                               .waitMs = request.turn.lockWaitMs,
+                               .whileWaiting = request.turn.whileWaiting,
+                               .module = request.module});
+    SwitchGameFiles(request.changes, hold);
+}
+
+void SwitchGameFiles(const std::vector<GameFileChange>& changes, const GameFolderHold& hold)
+{
     if (changes.empty())
         return;
     // Through the held folder no name is too long; the game's own file functions are not so.
@@ -386,19 +386,10 @@ void SwitchGameFiles(const SwitchRequest& request)
         if (const DWORD error = AnsiPathLengthError(fullPath))
             throw EFCreateError(fullPath, error);
     }
-    const HMODULE module = request.module ? request.module : GetModuleHandleA(nullptr);
-    const SwitchTurn& turn = request.turn;
-    std::optional<SwitchLock> ownLock;
-    const SwitchLock* lock = turn.heldLock;
-    if (!lock || !lock->IsHeld()) {
-        lock = &ownLock.emplace(FolderOf(changes.front().path), turn.lockWaitMs, turn.whileWaiting,
-                                PathCheckOf(request));
-        if (!lock->IsHeld())
-            throw ESwitchBusy(lock->TakenLockName());
-    }
-    // A folder the lock could not open (a plain run's missing folder) fails here, about the
+    hold.RequireFinished();
+    // A folder the hold could not open (a plain run's missing folder) fails here, about the
     // first file, with the system's reason.
-    const HeldGame game{lock->Folder(), lock->WriteCheck()};
+    const HeldGame game{hold.Folder(), hold.WriteCheck()};
     if (!game.folder) {
         FileHandle missing;
         const DWORD error = OpenFolder(FolderOf(FullPathOf(changes.front().path)), missing);
@@ -406,7 +397,7 @@ void SwitchGameFiles(const SwitchRequest& request)
         throw EFCreateError(FullPathOf(changes.front().path),
                             error && error != ERROR_FILE_NOT_FOUND ? error : ERROR_PATH_NOT_FOUND);
     }
-    FinishInterruptedSwitch(request.gameFiles, module, game.folder);
+    const HMODULE module = hold.Module();
     const std::vector<PlannedFile> plan = PlanSwitch(changes, module, game);
     const std::vector<const PlannedFile*> changing = ChangingFilesOf(plan);
     if (changing.empty())

@@ -1,13 +1,11 @@
 // GameFolder.cpp: the game files of a folder, and opening it.
 #include "GameFolder.h"
 
-#include "SwitchRecovery.h"
 #include "VirtualStore.h"
 #include "win32/FolderFiles.h"
 #include "win32/Paths.h"
 #include "win32/ProcessRights.h"
 
-#include <optional>
 
 #include <windows.h>
 
@@ -43,11 +41,11 @@ bool GameFolder::HoldsGame() const
     return (isNamedAsAFolder || !HasRightsBeyondThePlayer()) && FileExists(ExePath());
 }
 
-void ReleaseReadOnly(const GameFolder& folder, const SwitchLock* lock)
+void ReleaseReadOnly(const GameFolder& folder, const GameFolderHold* hold)
 {
     FileHandle ownFolder;
-    HANDLE held = lock ? lock->Folder() : nullptr;
-    const FileCheck check = lock ? lock->WriteCheck() : FileCheck::Itself;
+    HANDLE held = hold ? hold->Folder() : nullptr;
+    const FileCheck check = hold ? hold->WriteCheck() : FileCheck::Itself;
     if (!held) {
         if (OpenFolder(FolderOf(FullPathOf(folder.ExePath())), ownFolder))
             return;  // no folder: nothing to clear
@@ -67,26 +65,31 @@ void ReleaseReadOnly(const GameFolder& folder, const SwitchLock* lock)
     }
 }
 
-GameFolder OpenGameFolder(const std::string& text, const FolderAccess& access)
+void PrepareHeldFolder(const GameFolder& folder, const GameFolderHold& hold, SwitchReach reach) noexcept
+{
+    if (!hold.IsHeld())
+        return;
+    try {
+        PutBackCopySetAside(folder.ShadowMarker(reach));
+        ReleaseReadOnly(folder, &hold);
+    } catch (...) {
+        // What is left is refused by the switch, with its reason.
+    }
+}
+
+GameFolder OpenGameFolder(const std::string& text, SwitchReach reach)
 {
     GameFolder folder(text);
-    const std::vector<std::string> files = folder.Files(access.reach);
-    // With rights beyond the player's, even a read-only bit is cleared only under a lock that
+    // With rights beyond the player's, even a read-only bit is cleared only under a hold that
     // has held and checked the path; a refusal is the next switch's to show.
     const bool isCheckedFirst = HasRightsBeyondThePlayer();
     try {
         // A switch killed part-way is undone before anything else looks at the folder, unless
         // another copy is switching it now: then none of it is left over.
-        std::optional<SwitchLock> ownLock;
-        const SwitchLock* lock = access.turn.heldLock;
-        if (!lock || !lock->IsHeld())
-            lock = &ownLock.emplace(FolderOf(folder.ExePath()), 0, WaitingFunction{},
-                                    PathCheck{.gameFiles = files});
-        if (lock->IsHeld()) {
-            TryFinishInterruptedSwitch(files, lock);
-            PutBackCopySetAside(folder.ShadowMarker(access.reach));
-            if (isCheckedFirst)
-                ReleaseReadOnly(folder, lock);
+        const GameFolderHold hold({.gameFiles = folder.Files(reach)});
+        if (hold.IsHeld()) {
+            PrepareHeldFolder(folder, hold, reach);
+            return folder;
         }
     } catch (...) {
     }

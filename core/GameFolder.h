@@ -1,6 +1,7 @@
 // GameFolder.h: the game's folder as the program names it: its game files, whether it holds
 // the game, and how every command opens it.
 #pragma once
+#include "GameFolderHold.h"
 #include "SwitchLock.h"
 
 #include <string>
@@ -11,8 +12,8 @@
 // another user's rights (the administrator repeat), which leaves that copy to the player.
 enum class SwitchReach { GameAsThisUserSeesIt, GameFolderOnly };
 
-// How a command works on a game folder: the copies of the game files within its reach, and
-// its turn among the copies of the program.
+// How a command that opens its own hold works on a game folder: the copies of the game files
+// within its reach, and its turn among the copies of the program.
 struct FolderAccess {
     SwitchReach reach = SwitchReach::GameAsThisUserSeesIt;
     SwitchTurn turn = {};
@@ -59,16 +60,19 @@ private:
 };
 
 // Clears the read-only bit of each game file that exists, keeping its other attributes. Each
-// file is reached through the handle of its folder, under lock when one is given (its held
-// folder, and what it asks of a file written through), else through a handle opened here.
-void ReleaseReadOnly(const GameFolder& folder, const SwitchLock* lock = nullptr);
+// file is reached through the handle of its folder: the hold's when one is given (and what
+// it asks of a file written through), else a handle opened here.
+void ReleaseReadOnly(const GameFolder& folder, const GameFolderHold* hold = nullptr);
 
-// The folder as every command opens it before it works there (the start, "Cambiar", the
-// command line, the administrator repeat): what a killed switch left beside the game files
-// within reach is finished (the virtualised on.ini it had set aside included), and the game
-// files are made writable. The finishing runs under the lock the access holds; without one
-// it never waits, and nothing is finished while another copy is switching. A process with
-// rights beyond the player's touches nothing unless under a lock that has checked the path
-// (core/SwitchLock.h). Never throws: a finishing that fails waits for the next switch, which
-// finishes first and names the reason.
-GameFolder OpenGameFolder(const std::string& text, const FolderAccess& access = {});
+// What a command does first in a folder it holds (its hold has finished what a killed switch
+// left): the virtualised on.ini that such a switch had set aside goes back, and the game
+// files are made writable. Nothing where the hold is not held. Never throws.
+void PrepareHeldFolder(const GameFolder& folder, const GameFolderHold& hold, SwitchReach reach) noexcept;
+
+// The folder as a command that only looks opens it (the start, "Cambiar", /status): a hold
+// that never waits (core/GameFolderHold.h), and PrepareHeldFolder. While another copy is
+// switching nothing is finished, and a plain run still makes the game files writable. A
+// process with rights beyond the player's touches nothing unless under a hold that has
+// checked the path (core/SwitchLock.h). Never throws: a finishing that fails waits for the
+// next command, which finishes first and names the reason.
+GameFolder OpenGameFolder(const std::string& text, SwitchReach reach = SwitchReach::GameAsThisUserSeesIt);

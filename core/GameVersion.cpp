@@ -6,6 +6,7 @@
 #include "GameFileSwitch.h"
 #include "PayloadStore.h"
 #include "VirtualStore.h"
+#include "win32/FolderFiles.h"
 #include "win32/Paths.h"
 
 #include <windows.h>
@@ -78,14 +79,29 @@ private:
     std::map<std::string, const char*> m_found;  // the entry a file holds; null: none of ours
 };
 
+// With no folder chosen the files' names are bare, and land in the current folder: only where
+// the game is (the program put into the game's folder), never in Downloads, say.
+void RefuseCurrentFolderWithoutTheGame(const GameFolder& folder)
+{
+    if (folder.Text().empty() && !FileExists(folder.ExePath()))
+        throw ENoGame();
+}
+
 }  // namespace
 
 bool SwitchTo(GameVersion version, const GameFolder& folder, const FolderAccess& access)
 {
-    // With no folder chosen the files' names are bare, and land in the current folder: only
-    // where the game is (the program put into the game's folder), never in Downloads, say.
-    if (folder.Text().empty() && !FileExists(folder.ExePath()))
-        throw ENoGame();
+    RefuseCurrentFolderWithoutTheGame(folder);
+    const GameFolderHold hold({.gameFiles = folder.Files(access.reach),
+                               .waitMs = access.turn.lockWaitMs,
+                               .whileWaiting = access.turn.whileWaiting});
+    return SwitchTo(version, folder, hold, access.reach);
+}
+
+bool SwitchTo(GameVersion version, const GameFolder& folder, const GameFolderHold& hold, SwitchReach reach)
+{
+    RefuseCurrentFolderWithoutTheGame(folder);
+    hold.RequireFinished();
     const VersionEntry& entry = EntryOf(version);
     std::vector<GameFileChange> changes;
     for (const VersionFile& file : entry.files)
@@ -93,23 +109,14 @@ bool SwitchTo(GameVersion version, const GameFolder& folder, const FolderAccess&
     // A virtualised copy of on.ini, which the game would read in place of the real one, goes
     // with the switch: whatever it holds, the game then sees the version the switch confirms.
     // The journal still knows its name, for what an older release left; a switch of the
-    // game folder only does not even look there.
-    // It is moved aside under the switch's lock, so that no other copy finds it aside and
-    // takes it for what a killed switch left.
-    const std::string shadowMarker = folder.ShadowMarker(access.reach);
-    const std::vector<std::string> gameFiles = folder.Files(shadowMarker);
-    std::optional<SwitchLock> ownLock;
-    const SwitchLock* lock = access.turn.heldLock;
-    if (!lock || !lock->IsHeld()) {
-        lock = &ownLock.emplace(FolderOf(folder.ExePath()), access.turn.lockWaitMs, access.turn.whileWaiting,
-                                PathCheck{.gameFiles = gameFiles});
-        if (!lock->IsHeld())
-            throw ESwitchBusy(lock->TakenLockName());
-    }
-    VirtualStoreCopyAside shadowAside(shadowMarker);
-    SwitchGameFiles({.changes = changes, .gameFiles = gameFiles, .turn = {.heldLock = lock}});
+    // game folder only does not even look there. It is moved aside under the hold, so that
+    // no other copy finds it aside and takes it for what a killed switch left.
+    VirtualStoreCopyAside shadowAside(folder.ShadowMarker(reach));
+    SwitchGameFiles(changes, hold);
     shadowAside.Commit();
-    return FileExists(folder.ExePath());
+    DWORD attributes = 0;
+    return !ReadAttributesAt(hold.Folder(), NameOf(folder.ExePath()), attributes) &&
+           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::optional<GameVersion> VersionInPlace(const GameFolder& folder)

@@ -6,7 +6,6 @@
 #include "GameFolder.h"
 #include "GameFileSwitch.h"
 #include "FolderChoice.h"
-#include "SwitchRecovery.h"
 #include "win32/Paths.h"
 
 #include <optional>
@@ -37,20 +36,26 @@ std::vector<std::string> RestoreKeptCopies(const GameFolder& folder, const Waiti
 {
     if (!folder.HoldsGame())
         throw ENoGame();
-    // What a killed run left is finished first, so that the files compared are the game's.
-    const std::vector<std::string> gameFiles = folder.Files();
-    TryFinishInterruptedSwitch(gameFiles);
+    const GameFolderHold hold({.gameFiles = folder.Files(), .waitMs = kSwitchLockWaitMs, .whileWaiting = whileWaiting});
+    return RestoreKeptCopies(folder, hold);
+}
 
+std::vector<std::string> RestoreKeptCopies(const GameFolder& folder, const GameFolderHold& hold)
+{
+    if (!folder.HoldsGame())
+        throw ENoGame();
+    // Compared once what a killed run left is finished, and under the same hold as the
+    // restore, so that the files compared are the game's and stay so.
+    hold.RequireFinished();
     std::vector<GameFileChange> changes;
     std::vector<std::string> names;
     for (const std::string& path : FilesWithCopies(folder)) {
-        const std::optional<std::string> newest = NewestBackupCopyOf(path);
-        if (!newest || HoldSameBytes(path, *newest))
+        const std::optional<std::string> newest = NewestBackupCopyIn(hold.Folder(), path);
+        if (!newest || HoldSameBytesIn(hold.Folder(), NameOf(path), NameOf(*newest)))
             continue;
         changes.push_back({path, nullptr, true, *newest});
         names.push_back(NameOf(path));
     }
-    if (!changes.empty())
-        SwitchGameFiles({.changes = changes, .gameFiles = gameFiles, .turn = {.whileWaiting = whileWaiting}});
+    SwitchGameFiles(changes, hold);
     return names;
 }

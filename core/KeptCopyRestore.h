@@ -16,6 +16,8 @@ bool HasKeptCopy(const GameFolder& folder);
 // in one all-or-nothing step with the switch's journal; older copies stay. A file in place
 // that is none of ours and has no kept copy yet is kept as a new .bak first. Returns the
 // names of the game files restored ("Empires2.exe"), none when no file needed anything.
-// Throws as SwitchGameFiles (core/GameFileSwitch.h) does, and ENoGame when
-// the folder holds no game. whileWaiting: as SwitchGameFiles takes it.
+// Throws as SwitchGameFiles (core/GameFileSwitch.h) does, and ENoGame when the folder holds
+// no game. As a command of its own it opens its hold, waiting meanwhile as whileWaiting
+// says; the second form works within a command that holds the folder already.
 std::vector<std::string> RestoreKeptCopies(const GameFolder& folder, const WaitingFunction& whileWaiting = {});
+std::vector<std::string> RestoreKeptCopies(const GameFolder& folder, const GameFolderHold& hold);

@@ -2,8 +2,10 @@
 #include "PayloadStore.h"
 
 #include "Errors.h"
+#include "win32/FolderFiles.h"
 #include "win32/Handles.h"
 #include "win32/ModuleResource.h"
+#include "win32/Paths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,9 +23,10 @@ PayloadEntry FindPayloadEntry(const char* resourceType, const char* resourceName
 
 const char* FindMatchingEntry(const std::string& path, HMODULE module)
 {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.IsValid())
+    // Through its folder's handle, and never through a link at the name.
+    FileHandle folder, file;
+    if (OpenFolder(FolderOf(FullPathOf(path)), folder) ||
+        OpenFileIn(folder.Get(), NameOf(path), GENERIC_READ, FILE_SHARE_READ, FileCheck::Itself, file))
         return nullptr;
     return MatchingEntryOf(file.Get(), module).value_or(nullptr);
 }

@@ -5,7 +5,7 @@
 #include "SwitchLock.h"
 #include "win32/Handles.h"
 #include "win32/HeldFolderPath.h"
-#include "win32/LinkGuard.h"
+#include "win32/FolderFiles.h"
 #include "win32/Paths.h"
 #include "win32/ProcessRights.h"
 
@@ -90,24 +90,23 @@ std::string WithValueSet(std::string_view text, const char* section, const char*
     return Joined(lines);
 }
 
-// aok.ini as a file of this name alone, in the held folder: the one there, or a new one.
-// Checked on its handle, which the write then goes through, so that nothing put at the name
-// after the look can take the write elsewhere.
+// aok.ini as a file of this name alone, reached through the handle of its folder: the one
+// there, or a new one. Checked on its handle, which the write then goes through, so that
+// nothing put at the name after the look can take the write elsewhere.
 FileHandle OpenCheckedSettingsFile(const std::string& fullPath)
 {
     constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
-    constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
-    FileHandle file(CreateFileA(fullPath.c_str(), kAccess, FILE_SHARE_READ, nullptr, OPEN_EXISTING, kFlags, nullptr));
-    if (!file.IsValid() && GetLastError() == ERROR_FILE_NOT_FOUND)
-        file = FileHandle(CreateFileA(fullPath.c_str(), kAccess, FILE_SHARE_READ, nullptr, CREATE_NEW, kFlags, nullptr));
-    if (!file.IsValid())
-        return file;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.Get(), &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-        !IsReachedByItsOwnName(file.Get(), fullPath))
+    FileHandle folder, file;
+    DWORD error = OpenFolder(FolderOf(fullPath), folder);
+    if (!error) {
+        error = OpenFileIn(folder.Get(), NameOf(fullPath), kAccess, FILE_SHARE_READ, FileCheck::OneName, file);
+        if (error == ERROR_FILE_NOT_FOUND)
+            error = CreateOnlyNewFileIn(folder.Get(), NameOf(fullPath), kAccess, FILE_SHARE_READ,
+                                        FILE_ATTRIBUTE_NORMAL, file);
+    }
+    if (error == kErrorLinkAtName)
         throw ELinkRefused(fullPath);
-    if (info.nNumberOfLinks != 1)
+    if (error == kErrorFileWithOtherNames)
         throw EOtherNameRefused(fullPath);
     return file;
 }

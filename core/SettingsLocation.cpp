@@ -57,7 +57,7 @@ std::string StoreGameFolder(const SettingsLocation& location, const std::string&
         if (location.inProfile.empty() || FileExists(location.besideProgram))
             throw;
     }
-    CreateDirectoryA(FolderOf(location.inProfile).c_str(), nullptr);  // an existing one is fine
+    MakeFolder(FolderOf(location.inProfile));  // a failure shows as the write's
     try {
         return WrittenAndReadBack(location.inProfile, folderText);
     } catch (const EIniFileException&) {

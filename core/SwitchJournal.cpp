@@ -1,6 +1,7 @@
 // SwitchJournal.cpp: writing and reading the record of a switch in progress.
 #include "SwitchJournal.h"
 
+#include "FileReach.h"
 #include "SideFiles.h"
 #include "win32/FileRetry.h"
 #include "win32/FolderFiles.h"
@@ -73,11 +74,13 @@ bool WriteJournal(HANDLE folder, const std::string& journalPath, const std::vect
 
 namespace {
 
-std::optional<std::string> ReadJournalText(const std::string& journalPath)
+std::optional<std::string> ReadJournalText(HANDLE folder, const std::string& journalPath)
 {
-    FileHandle file(CreateFileA(journalPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!file.IsValid())
+    FileHandle file;
+    if (const DWORD error = OpenFileIn(folder, NameOf(journalPath), GENERIC_READ, FILE_SHARE_READ, FileCheck::Itself, file)) {
+        SetLastError(error);
         return std::nullopt;
+    }
     char buffer[1024];
     DWORD read = 0;
     if (!ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr))
@@ -125,19 +128,23 @@ std::optional<JournalRow> TrustedRow(const JournalRow& recorded, const std::stri
 // flush leaves no kept file. A kept file beside a game file says that the flush did not hold
 // (a drive that ignores it): the cut row may then name a file already replaced, and nothing
 // may be undone or thrown away on the journal's word.
-bool IsCutBeforeAnyChange(const std::vector<std::string>& knownGameFiles)
+bool IsCutBeforeAnyChange(HANDLE folder, const std::string& journalPath,
+                           const std::vector<std::string>& knownGameFiles)
 {
-    return std::none_of(knownGameFiles.begin(), knownGameFiles.end(), [](const std::string& path) {
-        return GetFileAttributesA(KeptPathFor(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::string gameFolder = FolderOf(FullPathOf(journalPath));
+    return std::none_of(knownGameFiles.begin(), knownGameFiles.end(), [&](const std::string& path) {
+        const FileReach reach(folder, gameFolder, path);
+        DWORD attributes = 0;
+        return !reach.Error() && !ReadAttributesAt(reach.Folder(), NameOf(KeptPathFor(path)), attributes);
     });
 }
 
 }  // namespace
 
-std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPath,
+std::optional<std::vector<JournalRow>> ReadJournal(HANDLE folder, const std::string& journalPath,
                                                    const std::vector<std::string>& knownGameFiles)
 {
-    const std::optional<std::string> text = ReadJournalText(journalPath);
+    const std::optional<std::string> text = ReadJournalText(folder, journalPath);
     if (!text)
         return std::nullopt;
     const JournalText parsed = ParseJournalText(*text);
@@ -150,7 +157,7 @@ std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPat
     }
     // A last line without its line break was cut by a power cut before the journal reached
     // the disk, and so before any game file was touched: there is nothing of it to undo.
-    if (parsed.isLastLineCut && !IsCutBeforeAnyChange(knownGameFiles)) {
+    if (parsed.isLastLineCut && !IsCutBeforeAnyChange(folder, journalPath, knownGameFiles)) {
         SetLastError(ERROR_INVALID_DATA);
         return std::nullopt;
     }

@@ -22,12 +22,13 @@ bool WriteJournal(const std::string& journalPath, const std::vector<JournalRow>&
 // made there as a new file, after what stood at its name has shown to be a plain file.
 bool WriteJournal(HANDLE folder, const std::string& journalPath, const std::vector<JournalRow>& rows);
 
-// The rows of the journal at journalPath, or nullopt with GetLastError() set when it cannot
+// The rows of the journal at journalPath, read through the handle of its folder (and each
+// kept file looked at through core/FileReach.h), or nullopt with GetLastError() set when it cannot
 // be read, names a file that is not one of knownGameFiles (compared by file name, ignoring
 // case), or a restore's copy that is not one of that game file's kept copies beside it: a
 // damaged or foreign journal never makes a clean-up touch another file, and a caller that
 // knows only some of the files never undoes part of a switch. A last line without its line
 // break, cut by a power cut before the journal reached the disk, reads as no row, unless a
 // kept file beside a game file says that a replace got further than the journal did.
-std::optional<std::vector<JournalRow>> ReadJournal(const std::string& journalPath,
+std::optional<std::vector<JournalRow>> ReadJournal(HANDLE folder, const std::string& journalPath,
                                                    const std::vector<std::string>& knownGameFiles);

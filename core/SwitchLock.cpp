@@ -128,7 +128,6 @@ void SwitchLock::HoldAndCheckPath(const std::string& gameFolder, const PathCheck
         throw ENoGame();
     // Worked out only here: a run with the player's own rights never needs them.
     std::vector<std::string> names = NamesASwitchWrites(check.gameFiles);
-    names.insert(names.end(), check.otherNames.begin(), check.otherNames.end());
     names.push_back(lockFile);
     RefuseLinksAndOtherNames(names);
 }

@@ -21,13 +21,9 @@ inline constexpr DWORD kSwitchLockWaitMs = 30000;
 // Called about every 50 ms while the lock waits for another copy, with the time waited.
 using WaitingFunction = std::function<void(DWORD waitedMs)>;
 
-class SwitchLock;
-
-// How a command takes its turn at a game folder among the copies of the program: under the
-// lock it took itself before it checked the folder (nothing then waits), or by waiting up to
-// lockWaitMs for the lock, calling whileWaiting meanwhile.
+// How a command takes its turn at a game folder among the copies of the program: by waiting
+// up to lockWaitMs for the lock, calling whileWaiting meanwhile.
 struct SwitchTurn {
-    const SwitchLock* heldLock = nullptr;
     WaitingFunction whileWaiting = {};
     DWORD lockWaitMs = kSwitchLockWaitMs;
 };
@@ -39,7 +35,6 @@ struct SwitchTurn {
 // whatever the rights (the administrator repeat).
 struct PathCheck {
     std::vector<std::string> gameFiles;
-    std::vector<std::string> otherNames = {};  // read there as well (a restore's kept copies)
     bool isRequired = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "win32/FileRetry.h"
+#include "win32/FolderFiles.h"
 #include "win32/Paths.h"
 
 #include <windows.h>
@@ -54,49 +55,73 @@ std::string VirtualStorePathOf(const std::string& path)
 namespace {
 
 // Not a side file's name: the switch takes those away before it starts.
-std::string SetAsidePathOf(const std::string& shadowPath)
+std::string SetAsideNameOf(const std::string& shadowPath)
 {
-    return shadowPath + ".trobelin";
+    return NameOf(shadowPath) + ".trobelin";
+}
+
+bool IsFileAt(HANDLE folder, const std::string& name)
+{
+    DWORD attributes = 0;
+    return !ReadAttributesAt(folder, name, attributes) && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Steps on the copy and its set-aside name in their folder, tried again while another
+// program holds the file for a moment.
+DWORD RenameRetrying(HANDLE folder, const std::string& from, const std::string& to)
+{
+    return RetryWhileHeld({&from, &to}, [&] { return RenameIn(folder, from, to, false); });
+}
+
+DWORD DeleteRetrying(HANDLE folder, const std::string& name)
+{
+    return RetryWhileHeld({&name}, [&] { return DeleteIn(folder, name); });
+}
+
+void PutBackCopySetAsideIn(HANDLE folder, const std::string& shadowPath)
+{
+    const std::string kept = SetAsideNameOf(shadowPath);
+    if (!IsFileAt(folder, kept))
+        return;
+    if (IsFileAt(folder, NameOf(shadowPath)))
+        DeleteRetrying(folder, kept);
+    else
+        RenameRetrying(folder, kept, NameOf(shadowPath));
 }
 
 }  // namespace
 
 VirtualStoreCopyAside::VirtualStoreCopyAside(const std::string& shadowPath) : m_shadowPath(shadowPath)
 {
-    if (shadowPath.empty())
+    // The copy's folder is reached through its handle from here on; no folder, no copy.
+    if (shadowPath.empty() || OpenFolder(FolderOf(FullPathOf(shadowPath)), m_folder))
         return;
-    PutBackCopySetAside(shadowPath);
-    if (!FileExists(shadowPath))
+    PutBackCopySetAsideIn(m_folder.Get(), shadowPath);
+    if (!IsFileAt(m_folder.Get(), NameOf(shadowPath)))
         return;
-    const std::string kept = SetAsidePathOf(shadowPath);
-    if (const DWORD error = MoveFileRetrying(shadowPath, kept, MOVEFILE_WRITE_THROUGH))
+    const std::string kept = SetAsideNameOf(shadowPath);
+    if (const DWORD error = RenameRetrying(m_folder.Get(), NameOf(shadowPath), kept))
         throw EFDeleteError(FullPathOf(shadowPath), error);
-    m_keptPath = kept;
+    m_keptName = kept;
 }
 
 void PutBackCopySetAside(const std::string& shadowPath) noexcept
 {
-    if (shadowPath.empty())
+    FileHandle folder;
+    if (shadowPath.empty() || OpenFolder(FolderOf(FullPathOf(shadowPath)), folder))
         return;
-    const std::string kept = SetAsidePathOf(shadowPath);
-    const DWORD attributes = GetFileAttributesA(kept.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return;
-    if (FileExists(shadowPath))
-        DeleteFileRetrying(kept);
-    else
-        MoveFileRetrying(kept, shadowPath, MOVEFILE_WRITE_THROUGH);
+    PutBackCopySetAsideIn(folder.Get(), shadowPath);
 }
 
 VirtualStoreCopyAside::~VirtualStoreCopyAside()
 {
-    if (!m_keptPath.empty())
-        MoveFileRetrying(m_keptPath, m_shadowPath, MOVEFILE_WRITE_THROUGH);
+    if (!m_keptName.empty())
+        RenameRetrying(m_folder.Get(), m_keptName, NameOf(m_shadowPath));
 }
 
 void VirtualStoreCopyAside::Commit()
 {
-    if (!m_keptPath.empty())
-        DeleteFileRetrying(m_keptPath);
-    m_keptPath.clear();
+    if (!m_keptName.empty())
+        DeleteRetrying(m_folder.Get(), m_keptName);
+    m_keptName.clear();
 }

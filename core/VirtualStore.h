@@ -6,6 +6,8 @@
 // there take that copy first. Data files such as on.ini are virtualised, executables and
 // libraries never. This program has a manifest and sees only the real folder.
 #pragma once
+#include "win32/Handles.h"
+
 #include <string>
 
 // The path of the copy that a virtualised program reads in place of path, or "" when no
@@ -17,7 +19,8 @@ std::string VirtualStorePathOf(const std::string& path);
 // the real on.ini whatever the switch leaves there; put back unless the switch commits. The
 // copy lies in one user's profile, so it is kept out of the game folder's journal: a switch
 // of that user killed halfway must not stop the switches of the machine's other users.
-// Made under the switch lock. Throws EFDeleteError when the copy cannot be moved.
+// Made under the switch lock; the copy's folder is held, and every step goes through its
+// handle. Throws EFDeleteError when the copy cannot be moved.
 class VirtualStoreCopyAside {
 public:
     explicit VirtualStoreCopyAside(const std::string& shadowPath);
@@ -29,7 +32,8 @@ public:
 
 private:
     std::string m_shadowPath;
-    std::string m_keptPath;  // "" when nothing was moved
+    FileHandle m_folder;      // the copy's folder, held while the copy is aside
+    std::string m_keptName;  // "" when nothing was moved
 };
 
 // What a switch killed while it held the copy aside left: the copy goes back to its name,

@@ -71,6 +71,7 @@ struct DispositionInformation {
 constexpr ULONG kObjCaseInsensitive = 0x40;
 constexpr ULONG kFileOpen = 1;
 constexpr ULONG kFileCreate = 2;
+constexpr ULONG kDirectoryFile = 0x1;            // FILE_DIRECTORY_FILE
 constexpr ULONG kWriteThrough = 0x2;            // FILE_WRITE_THROUGH
 constexpr ULONG kSynchronousIo = 0x20;           // FILE_SYNCHRONOUS_IO_NONALERT
 constexpr ULONG kNonDirectoryFile = 0x40;        // FILE_NON_DIRECTORY_FILE
@@ -392,10 +393,31 @@ DWORD DeleteIn(HANDLE folder, const std::string& name)
     return DeleteOpenFile(file.Get());
 }
 
-DWORD ListFolder(HANDLE folder, std::vector<FolderEntry>& entries)
+// A handle of its own on the folder that folder is open on (a relative open with no name).
+// Wine reads a folder's entries once per handle and gives that list again on every later
+// listing through it: a folder held for a whole command would hide what the command made.
+DWORD ReopenFolderToList(HANDLE folder, FileHandle& fresh)
+{
+    CountedText noName{0, 0, nullptr};
+    ObjectAttributes object{sizeof object, folder, &noName, kObjCaseInsensitive, nullptr, nullptr};
+    IoStatusBlock io{};
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    const LONG status = Nt().createFile(&opened, FILE_LIST_DIRECTORY | SYNCHRONIZE, &object, &io, nullptr, 0,
+                                        kShareAll, kFileOpen, kDirectoryFile | kSynchronousIo, nullptr, 0);
+    if (status < 0)
+        return ErrorOf(status);
+    fresh = FileHandle(opened);
+    return 0;
+}
+
+DWORD ListFolder(HANDLE heldFolder, std::vector<FolderEntry>& entries)
 {
     if (!Nt().isBound)
         return ERROR_PROC_NOT_FOUND;
+    FileHandle folderHandle;
+    if (const DWORD error = ReopenFolderToList(heldFolder, folderHandle))
+        return error;
+    const HANDLE folder = folderHandle.Get();
     std::vector<FolderEntry> listed;
     std::vector<ULONGLONG> buffer(8 * 1024);  // 64 KB, aligned for the entries
     for (BOOLEAN isFirst = TRUE;; isFirst = FALSE) {

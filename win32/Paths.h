@@ -16,6 +16,12 @@ std::string WithoutSeparator(std::string folder);
 
 // True only when a directory entry exists at exactly this path and is not a folder.
 bool FileExists(const std::string& path);
+// True when something of any kind stands at path, as the system resolves it.
+bool PathExists(const std::string& path);
+// True when a folder stands at path, as the system resolves it.
+bool FolderExists(const std::string& path);
+// Makes the folder at path; true also where one is there already.
+bool MakeFolder(const std::string& path);
 
 // The absolute form of a path, as error messages show it.
 std::string FullPathOf(const std::string& path);

@@ -268,8 +268,8 @@ TEST(FolderFiles, FailuresAreTheSystemsErrorCodes)
     EXPECT_EQ(ReadBytes(game / "age.dll"), "add-on");
 }
 
-// A listing fails rather than come back short, and names every entry with its attributes;
-// attributes go through the handle.
+// A listing fails rather than come back short or stale, and names every entry with its
+// attributes; attributes go through the handle.
 TEST(FolderFiles, ListingAndAttributesGoThroughHandles)
 {
     TempFolder game;
@@ -287,6 +287,11 @@ TEST(FolderFiles, ListingAndAttributesGoThroughHandles)
     const std::map<std::string, bool> expected = {
         {"Empires2.exe", false}, {"Empires2.exe.2.bak", false}, {"Empires2.exe.bak", true}};
     EXPECT_EQ(listed, expected);
+    // Listed again through the same held handle, the folder is as it is now (Wine keeps a
+    // handle's first listing).
+    WriteBytes(game / "Empires2.exe.3.bak", "kept since");
+    ASSERT_EQ(ListFolder(folder.Get(), entries), 0u);
+    EXPECT_EQ(entries.size(), expected.size() + 1);
 
     FileHandle file;
     ASSERT_EQ(OpenFileIn(folder.Get(), "Empires2.exe", FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,

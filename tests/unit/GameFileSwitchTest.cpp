@@ -13,6 +13,7 @@
 
 #include "Files.h"
 #include "GameFolderSnapshot.h"
+#include "LinuxCommands.h"
 #include "Helpers.h"
 #include "TempFolder.h"
 #include "VersionSwitch.h"
@@ -87,6 +88,9 @@ TEST_F(GameFileSwitchTest, FailedReplacePutsBackTheFilesAlreadyReplaced)
         EXPECT_EQ(FailureOf(GameVersion::V20B, m_state.Game),
                   EFCreateError(m_game / "Empires2.exe", ERROR_ACCESS_DENIED).what());
     }
+    // No name of a mapped file can be deleted: the one the executable was kept under waits
+    // for the next start.
+    TryFinishInterruptedSwitch(m_state.Game.Files());
     auto after = FolderContents(m_game.Path());
     // The player's add-on was copied before the first replace; the copy stays.
     EXPECT_EQ(after["age.dll.bak"], "a player's own add-on");
@@ -570,6 +574,24 @@ TEST_F(GameFileSwitchTest, RecoveryKeepsWhatWasPutInPlaceSince)
     }
 }
 
+// A link put at a kept name after a killed switch (by another account that shares the
+// folder, say) is neither followed nor moved into a game file's place: the recovery leaves
+// the journal for a later start and changes nothing, there or where the link leads.
+TEST_F(GameFileSwitchTest, RecoveryPutsNoLinkInPlaceOfAGameFile)
+{
+    TempFolder elsewhere;
+    WriteBytes(elsewhere / "secret.txt", "another account's file");
+    WriteBytes(m_game / "Empires2.exe", Entry(kPayload20aExe));
+    ASSERT_TRUE(WriteJournal(JournalPathFor(m_game / ""), {{m_state.Game.ExePath(), true, kPayload20aExe}}));
+    ASSERT_TRUE(MakeUnixSymbolicLink(m_game / "Empires2.ex!", elsewhere / "secret.txt"));
+    ASSERT_EQ(ReadBytes(m_game / "Empires2.ex!"), "another account's file");
+
+    TryFinishInterruptedSwitch(m_state.Game.Files());
+    EXPECT_EQ(ReadBytes(m_game / "Empires2.exe"), Entry(kPayload20aExe));
+    EXPECT_EQ(ReadBytes(elsewhere / "secret.txt"), "another account's file");
+    EXPECT_TRUE(Exists(JournalPathFor(m_game / "")));
+}
+
 // Whatever else stands at the lock file's name, put there to switch the exclusion off or by
 // another copy's own means, is waited for like a holder, named when the wait runs out, and
 // left as it was: another name of someone's file is neither written nor deleted.
@@ -728,11 +750,13 @@ void SweepKills(const std::string& folder, int kills, unsigned seed)
                 return false;
             };
             // The child switches without end, so the aimed stage comes; a child that stopped
-            // switching would otherwise have every later kill land anywhere, unseen.
+            // switching would otherwise have every later kill land anywhere, unseen. The look
+            // gives the processor up between tries: on a loaded machine a spin would take it
+            // from the very child it waits for.
             const DWORD since = GetTickCount();
             bool isReached = false;
             while (!(isReached = isAimedAt()) && GetTickCount() - since < 30000)
-                ;
+                SwitchToThread();
             EXPECT_TRUE(isReached) << "kill " << i << ": the aimed stage never came";
             if (i % 3 == 0)
                 Sleep(replaceDelay(random));
@@ -953,6 +977,10 @@ TEST_F(GameFileSwitchTest, EachFaultStopsEveryVersionAndLeavesTheFolderAsItWas)
 
         EXPECT_EQ(FailureOf(c.version, state.Game), c.expected);
         holder.reset();  // let go first: a held file cannot be read here
+        // No name of a mapped file can be deleted: the one the executable was kept under waits
+        // for the next start.
+        if (c.fault == Fault::ExecutableMapped)
+            TryFinishInterruptedSwitch(m_state.Game.Files());
         if (c.expected == switched) {
             EXPECT_EQ(VersionInPlace(m_state.Game), c.version);
             continue;

@@ -124,15 +124,15 @@ TEST_F(ReleaseReadOnlyTest, EmptyGameFolderLooksInTheCurrentDirectory)
     EXPECT_FALSE(AttributesOf(m_folder / "Empires2.exe") & FILE_ATTRIBUTE_READONLY);
 }
 
-// Every command opens its folder the same way: what a killed switch left goes first, unless
-// a switch holds the folder. The administrator repeat holds the lock itself and says so.
+// Every command opens its folder through one hold: what a killed switch left goes first,
+// unless another copy is switching the folder.
 TEST(OpenGameFolder, FinishesAKilledSwitchUnlessTheFolderIsBeingSwitched)
 {
-    struct Case { const char* name; bool isLocked; bool isLockPassed; bool isLeftoverGone; };
+    struct Case { const char* name; bool isBeingSwitched; bool isOwnHold; bool isLeftoverGone; };
     const Case cases[] = {
         {"nobody switching", false, false, true},
-        {"the caller's own lock", true, true, true},
-        {"a switch holding the folder", true, false, false},
+        {"a command that holds the folder already", false, true, true},
+        {"another copy switching", true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,14 +140,19 @@ TEST(OpenGameFolder, FinishesAKilledSwitchUnlessTheFolderIsBeingSwitched)
         WriteBytes(game / "Empires2.exe", "exe");
         WriteBytes(game / "Empires2.ex~", "a killed switch's new file");
         SetFileAttributesA((game / "Empires2.exe").c_str(), FILE_ATTRIBUTE_READONLY);
-        std::optional<SwitchLock> lock;
-        if (c.isLocked) {
-            lock.emplace(game / "", 0);
-            ASSERT_TRUE(lock->IsHeld());
+        std::optional<SwitchLock> otherCopy;
+        if (c.isBeingSwitched) {
+            otherCopy.emplace(game / "", 0);
+            ASSERT_TRUE(otherCopy->IsHeld());
         }
-        const GameFolder folder =
-            OpenGameFolder(game / "", {.turn = {.heldLock = c.isLockPassed ? &*lock : nullptr}});
-        EXPECT_EQ(folder.Text(), game / "");
+        if (c.isOwnHold) {
+            const GameFolder folder(game / "");
+            const GameFolderHold hold({.gameFiles = folder.Files()});
+            ASSERT_TRUE(hold.IsHeld());
+            PrepareHeldFolder(folder, hold, SwitchReach::GameAsThisUserSeesIt);
+        } else {
+            EXPECT_EQ(OpenGameFolder(game / "").Text(), game / "");
+        }
         EXPECT_EQ(Exists(game / "Empires2.ex~"), !c.isLeftoverGone);
         EXPECT_FALSE(AttributesOf(game / "Empires2.exe") & FILE_ATTRIBUTE_READONLY);
     }

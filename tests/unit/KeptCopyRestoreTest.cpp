@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Errors.h"
 #include "core/GameFolder.h"
+#include "core/GameFolderHold.h"
 #include "core/FolderChoice.h"
 #include "core/GameVersion.h"
 #include "core/KeptCopyRestore.h"
@@ -164,6 +165,29 @@ TEST_F(KeptCopyRestoreTest, NothingToRestoreLeavesTheFolderAsItIs)
     EXPECT_FALSE(Exists(m_state.Game.ExePath()));
 }
 
+// A run held to the checks (one with administrator rights) puts back no kept copy that has
+// other names: its bytes may be another account's file, which the player may not read.
+TEST_F(KeptCopyRestoreTest, CheckedRunRestoresNoCopyWithOtherNames)
+{
+    KeepCopy("Empires2.exe", "own executable");
+    TempFolder elsewhere;
+    WriteBytes(elsewhere / "secret.txt", "another account's file");
+    Link(m_game / "Empires2.exe.2.bak", elsewhere / "secret.txt");
+    const auto before = FolderContents(m_game.Path());
+    std::string failure = "<no failure>";
+    {
+        const GameFolderHold hold({.gameFiles = m_state.Game.Files(), .isCheckRequired = true});
+        ASSERT_TRUE(hold.IsHeld());
+        try {
+            (void)RestoreKeptCopies(m_state.Game, hold);
+        } catch (const std::exception& refused) {
+            failure = refused.what();
+        }
+    }
+    EXPECT_EQ(failure, EOtherNameRefused(m_game / "Empires2.exe.2.bak").what());
+    EXPECT_TRUE(FolderHolds(m_game.Path(), before));
+}
+
 TEST_F(KeptCopyRestoreTest, FailureHalfwayPutsEveryFileBackAndLosesNone)
 {
     KeepCopy("Empires2.exe", "own executable");
@@ -175,7 +199,13 @@ TEST_F(KeptCopyRestoreTest, FailureHalfwayPutsEveryFileBackAndLosesNone)
         HeldFile reader(m_game / "age.dll", "--map");
         ASSERT_TRUE(reader.IsHeld());
         EXPECT_EQ(FailureOfRestore(), EFCreateError(m_game / "age.dll", ERROR_ACCESS_DENIED).what());
+        // Every file is back. No name of a mapped file can be deleted, the one it was kept
+        // under included, so that name may stay while the view lasts.
+        std::map<std::string, std::string> now = FolderContents(m_game.Path());
+        now.erase("age.dl!");
+        EXPECT_TRUE(now == before);
     }
+    TryFinishInterruptedSwitch(m_state.Game.Files());  // the next start
     EXPECT_TRUE(FolderHolds(m_game.Path(), before));
 
     EXPECT_EQ(RestoreKeptCopies(m_state.Game), (Names{"Empires2.exe", "age.dll"}));
