@@ -75,6 +75,11 @@ int Finish(int code)
 
 int main(int argc, char** argv)
 {
+    // scripts/in-desktop waits for this sign that the desktop's launcher started the bench.
+    if (const char* startFile = std::getenv("TROBELIN_START_FILE")) {
+        if (FILE* file = std::fopen(startFile, "w"))
+            std::fclose(file);
+    }
     const int rounds = argc > 1 ? std::max(20, std::atoi(argv[1])) : 25;
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
