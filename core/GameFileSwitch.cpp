@@ -24,18 +24,6 @@ constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYST
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The steps of a switch on a name of the game folder (a path there stands for its name), each
-// tried again while another program holds the file for a moment (win32/FileRetry.h).
-DWORD DeleteRetrying(HANDLE folder, const std::string& path)
-{
-    return RetryWhileHeld({&path}, [&] { return DeleteIn(folder, NameOf(path)); });
-}
-
-DWORD RenameRetrying(HANDLE folder, const std::string& from, const std::string& to, bool replaceIfExists)
-{
-    return RetryWhileHeld({&from, &to}, [&] { return RenameIn(folder, NameOf(from), NameOf(to), replaceIfExists); });
-}
-
 // The attributes of what stands at the name, or INVALID_FILE_ATTRIBUTES for nothing there
 // or a name that cannot be looked at, as GetFileAttributes gives them.
 DWORD AttributesAt(HANDLE folder, const std::string& path)
@@ -124,7 +112,7 @@ public:
     ~PreparedFiles()
     {
         for (const std::string& path : m_paths)
-            DeleteRetrying(m_folder, path);
+            DeleteInRetrying(m_folder, path);
     }
     void Add(const std::string& path) { m_paths.push_back(path); }
     void Forget(const std::string& path) { std::erase(m_paths, path); }
@@ -141,7 +129,7 @@ void PrepareFromKeptCopy(const PlannedFile& file)
 {
     const std::string& source = file.change->sourceCopyPath;
     const std::string prepared = PreparedPathFor(file.Path());
-    DeleteRetrying(file.Folder(), prepared);  // a killed run's, which the clean-up may have met held
+    DeleteInRetrying(file.Folder(), prepared);  // a killed run's, which the clean-up may have met held
     // The copy must show to be what a file written through must be: a run held to the checks
     // never puts the bytes of a file with other names (one the player may not read) in place.
     FileHandle kept;
@@ -208,13 +196,13 @@ DWORD ReplaceKeepingOld(const PlannedFile& file)
                 return error;
         }
     }
-    return RenameRetrying(file.Folder(), PreparedPathFor(file.Path()), file.Path(), true);
+    return RenameInRetrying(file.Folder(), PreparedPathFor(file.Path()), file.Path(), true);
 }
 
 // Takes a file away by renaming it to its kept name, so a rollback can bring it back.
 DWORD SetAside(const PlannedFile& file)
 {
-    return RenameRetrying(file.Folder(), file.Path(), KeptPathFor(file.Path()), false);
+    return RenameInRetrying(file.Folder(), file.Path(), KeptPathFor(file.Path()), false);
 }
 
 std::vector<std::string> PathsOf(const std::vector<GameFileChange>& changes)
@@ -354,14 +342,14 @@ void ReplaceAllOrRollBack(const std::vector<const PlannedFile*>& changing, const
 void Commit(const std::vector<const PlannedFile*>& changing, const JournaledSwitch& started)
 {
     const HANDLE folder = started.folder;
-    if (const DWORD error = DeleteRetrying(folder, started.journal))
+    if (const DWORD error = DeleteInRetrying(folder, started.journal))
         started.RollBackAndThrow(EFCreateError(FullPathOf(started.journal), error));
     for (const PlannedFile* file : changing) {
         if (file->didExist)
-            DeleteRetrying(folder, KeptPathFor(file->Path()));
+            DeleteInRetrying(folder, KeptPathFor(file->Path()));
         // Put back, the copy is no longer kept: its bytes are the game file now.
         if (file->IsRestore())
-            DeleteRetrying(folder, file->change->sourceCopyPath);
+            DeleteInRetrying(folder, file->change->sourceCopyPath);
     }
 }
 

@@ -79,7 +79,7 @@ std::optional<RollBackFailure> RollBack(HANDLE folder, const std::string& journa
     }
     // A journal that stays would undo this again later, when the kept files are gone.
     if (!failure) {
-        const DWORD error = RetryWhileHeld({&journalPath}, [&] { return DeleteIn(folder, NameOf(journalPath)); });
+        const DWORD error = DeleteInRetrying(folder, journalPath);
         if (error && error != ERROR_FILE_NOT_FOUND)
             failure = RollBackFailure{journalPath, error};
     }
@@ -97,7 +97,7 @@ void DeleteSideFiles(const std::vector<std::string>& gameFiles, HANDLE folder)
             continue;  // no folder there: no side file either
         for (const std::string& side : {PreparedPathFor(path), KeptPathFor(path), BackupCopyPathFor(path)}) {
             // DeleteIn leaves a folder or a link of the same name alone.
-            RetryWhileHeld({&side}, [&] { return DeleteIn(reach.Folder(), NameOf(side)); });
+            DeleteInRetrying(reach.Folder(), side);
         }
     }
 }
@@ -276,8 +276,7 @@ DWORD RemoveCreatedFile(const RowFiles& files, HMODULE module)
         if (!*holds || row.entryName != *holds)
             return 0;  // the player's own file since: not ours to remove
     }
-    const std::string& path = row.gameFilePath;
-    const DWORD error = RetryWhileHeld({&path}, [&] { return DeleteIn(files.folder, files.Game()); });
+    const DWORD error = DeleteInRetrying(files.folder, row.gameFilePath);
     return error == ERROR_FILE_NOT_FOUND ? 0 : error;
 }
 
@@ -294,13 +293,12 @@ DWORD PutBack(const RowFiles& files, HMODULE module)
             return ERROR_SHARING_VIOLATION;
         const std::string kept = KeptPathFor(row.gameFilePath);
         if (!*isReplaced) {
-            RetryWhileHeld({&kept}, [&] { return DeleteIn(files.folder, files.Kept()); });
+            DeleteInRetrying(files.folder, kept);
             return 0;
         }
         if (const DWORD error = KeepWhatIsNotOurs(files, module))
             return error;
-        const std::string& path = row.gameFilePath;
-        return RetryWhileHeld({&kept, &path}, [&] { return RenameIn(files.folder, files.Kept(), files.Game(), true); });
+        return RenameInRetrying(files.folder, kept, row.gameFilePath, true);
     }
     if (!row.didExist)
         return RemoveCreatedFile(files, module);

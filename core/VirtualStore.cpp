@@ -55,9 +55,9 @@ std::string VirtualStorePathOf(const std::string& path)
 namespace {
 
 // Not a side file's name: the switch takes those away before it starts.
-std::string SetAsideNameOf(const std::string& shadowPath)
+std::string SetAsidePathOf(const std::string& shadowPath)
 {
-    return NameOf(shadowPath) + ".trobelin";
+    return FullPathOf(shadowPath) + ".trobelin";
 }
 
 bool IsFileAt(HANDLE folder, const std::string& name)
@@ -66,27 +66,16 @@ bool IsFileAt(HANDLE folder, const std::string& name)
     return !ReadAttributesAt(folder, name, attributes) && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Steps on the copy and its set-aside name in their folder, tried again while another
-// program holds the file for a moment.
-DWORD RenameRetrying(HANDLE folder, const std::string& from, const std::string& to)
-{
-    return RetryWhileHeld({&from, &to}, [&] { return RenameIn(folder, from, to, false); });
-}
-
-DWORD DeleteRetrying(HANDLE folder, const std::string& name)
-{
-    return RetryWhileHeld({&name}, [&] { return DeleteIn(folder, name); });
-}
-
+// Each step is tried again while another program holds the file for a moment.
 void PutBackCopySetAsideIn(HANDLE folder, const std::string& shadowPath)
 {
-    const std::string kept = SetAsideNameOf(shadowPath);
-    if (!IsFileAt(folder, kept))
+    const std::string kept = SetAsidePathOf(shadowPath);
+    if (!IsFileAt(folder, NameOf(kept)))
         return;
     if (IsFileAt(folder, NameOf(shadowPath)))
-        DeleteRetrying(folder, kept);
+        DeleteInRetrying(folder, kept);
     else
-        RenameRetrying(folder, kept, NameOf(shadowPath));
+        RenameInRetrying(folder, kept, FullPathOf(shadowPath), false);
 }
 
 }  // namespace
@@ -99,10 +88,10 @@ VirtualStoreCopyAside::VirtualStoreCopyAside(const std::string& shadowPath) : m_
     PutBackCopySetAsideIn(m_folder.Get(), shadowPath);
     if (!IsFileAt(m_folder.Get(), NameOf(shadowPath)))
         return;
-    const std::string kept = SetAsideNameOf(shadowPath);
-    if (const DWORD error = RenameRetrying(m_folder.Get(), NameOf(shadowPath), kept))
+    const std::string kept = SetAsidePathOf(shadowPath);
+    if (const DWORD error = RenameInRetrying(m_folder.Get(), FullPathOf(shadowPath), kept, false))
         throw EFDeleteError(FullPathOf(shadowPath), error);
-    m_keptName = kept;
+    m_keptPath = kept;
 }
 
 void PutBackCopySetAside(const std::string& shadowPath) noexcept
@@ -115,13 +104,13 @@ void PutBackCopySetAside(const std::string& shadowPath) noexcept
 
 VirtualStoreCopyAside::~VirtualStoreCopyAside()
 {
-    if (!m_keptName.empty())
-        RenameRetrying(m_folder.Get(), m_keptName, NameOf(m_shadowPath));
+    if (!m_keptPath.empty())
+        RenameInRetrying(m_folder.Get(), m_keptPath, FullPathOf(m_shadowPath), false);
 }
 
 void VirtualStoreCopyAside::Commit()
 {
-    if (!m_keptName.empty())
-        DeleteRetrying(m_folder.Get(), m_keptName);
-    m_keptName.clear();
+    if (!m_keptPath.empty())
+        DeleteInRetrying(m_folder.Get(), m_keptPath);
+    m_keptPath.clear();
 }

@@ -33,7 +33,7 @@ public:
 private:
     std::string m_shadowPath;
     FileHandle m_folder;      // the copy's folder, held while the copy is aside
-    std::string m_keptName;  // "" when nothing was moved
+    std::string m_keptPath;  // "" when nothing was moved
 };
 
 // What a switch killed while it held the copy aside left: the copy goes back to its name,

@@ -1,7 +1,9 @@
 // FileRetry.cpp: telling a held file from a refused one, and trying again.
 #include "FileRetry.h"
 
+#include "FolderFiles.h"
 #include "Handles.h"
+#include "Paths.h"
 
 #include <atomic>
 
@@ -88,4 +90,15 @@ DWORD MoveFileRetrying(const std::string& from, const std::string& to, DWORD fla
 DWORD DeleteFileRetrying(const std::string& path)
 {
     return RetryWhileHeld({&path}, [&] { return DeleteFileA(path.c_str()) ? 0 : GetLastError(); });
+}
+
+DWORD DeleteInRetrying(HANDLE folder, const std::string& path)
+{
+    return RetryWhileHeld({&path}, [&] { return DeleteIn(folder, NameOf(path)); });
+}
+
+DWORD RenameInRetrying(HANDLE folder, const std::string& fromPath, const std::string& toPath, bool replaceIfExists)
+{
+    return RetryWhileHeld({&fromPath, &toPath},
+                          [&] { return RenameIn(folder, NameOf(fromPath), NameOf(toPath), replaceIfExists); });
 }

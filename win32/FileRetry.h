@@ -37,3 +37,7 @@ const std::string& HeldPathAmong(std::initializer_list<const std::string*> paths
 // The usual single steps, each retried as above; 0 or the system's error.
 DWORD MoveFileRetrying(const std::string& from, const std::string& to, DWORD flags);
 DWORD DeleteFileRetrying(const std::string& path);
+// The same through the handle of a held folder (win32/FolderFiles.h): each path stands for
+// the file of folder named by its last part, and is where the look at who holds it looks.
+DWORD DeleteInRetrying(HANDLE folder, const std::string& path);
+DWORD RenameInRetrying(HANDLE folder, const std::string& fromPath, const std::string& toPath, bool replaceIfExists);
