@@ -51,10 +51,9 @@ int main(int argc, char** argv)
     windowsVersion.reset();
     std::fflush(stdout);
     if (const char* exitFile = std::getenv("TROBELIN_EXIT_FILE")) {
-        if (FILE* file = std::fopen(exitFile, "w")) {
-            std::fprintf(file, "%d\n", result);
-            std::fclose(file);
-        }
+        FILE* file = std::fopen(exitFile, "w");
+        if (!file || std::fprintf(file, "%d\n", result) < 0 || std::fclose(file) != 0)
+            std::fprintf(stderr, "cannot write the exit code to %s\n", exitFile);
     }
     return result;
 }
