@@ -15,7 +15,7 @@ FUZZ_SECONDS ?= 300
 JOBS  ?= $(shell nproc)
 export TROBELIN_BUILD := $(BUILD)
 
-.PHONY: all deps build build-i686 build-i686-tests build-x64 build-fuzz run test fuzz bench dist screenshot box-screenshots clean
+.PHONY: all deps build build-i686 build-i686-tests build-x64 build-fuzz run test test-prefix fuzz bench dist screenshot box-screenshots clean
 
 all: build
 
@@ -63,8 +63,15 @@ run: build-i686
 	 else echo "No display: running under Xvfb and saving a screenshot"; \
 	   scripts/run-headless $(I686)/Trobelin.exe $(BUILD)/run.png; fi
 
-test: build
+# The builds side by side, and beside them the Wine prefix that every test prefix is a copy
+# of: one build alone leaves a processor idle while it configures or links.
+test: deps
+	@$(MAKE) --no-print-directory -j3 test-prefix build
 	@scripts/run-tests $(BUILD)
+
+test-prefix: deps
+	@bash -c 'source scripts/wine-env; ensure_template_prefix'
+
 
 # Each fuzz target for FUZZ_SECONDS, one after the other at the lowest priority. What it learns
 # goes to build/fuzz/corpus/<target>, beside the seeds in tests/fuzz/corpus/<target>; an input
