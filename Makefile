@@ -72,7 +72,6 @@ test: deps
 test-prefix: deps
 	@bash -c 'source scripts/wine-env; ensure_template_prefix'
 
-
 # Each fuzz target for FUZZ_SECONDS, one after the other at the lowest priority. What it learns
 # goes to build/fuzz/corpus/<target>, beside the seeds in tests/fuzz/corpus/<target>; an input
 # that fails is saved as build/fuzz/findings/<target>/crash-..., and stops the run.
